@@ -1,0 +1,9 @@
+#include <benchmark/benchmark.h>
+
+#include "app/voMessages.h"
+
+// Category names are looked up every time an item screen comes to the top.
+static void BM_FindMessageNumber(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(FindMessageNumber(QStringLiteral("antique steam engines")));
+}
+BENCHMARK(BM_FindMessageNumber);

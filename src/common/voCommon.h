@@ -1,0 +1,66 @@
+#pragma once
+// Small helpers shared by every window: message filling, paths, web and mail launching,
+// the save dialog that insists on an extension, typed search values, pictures and versions.
+#include <QString>
+#include <QVariant>
+
+class QLabel;
+class TDesktop;
+
+// --- strings --------------------------------------------------------------------------
+QString FillPlaceholder(const QString& text, const QString& value);
+QString StripTrailingSpaces(const QString& text);
+QString RemoveSpaces(const QString& text);
+QString PadWithSpaces(const QString& text);
+QString GroupThousands(const QString& digits);
+QString MakeXmlName(const QString& label);
+// Folds only the ASCII letters, as every case-blind comparison of the program does.
+QString FoldAsciiCase(const QString& text);
+bool SameTextIgnoringCase(const QString& a, const QString& b);
+
+// --- paths ("/" separates) ---------------------------------------------------------------
+// Removes every trailing path separator.
+QString StripTrailingBackslashes(const QString& path);
+// Folder + exactly one "/" + file name; empty when either part is empty.
+QString JoinPath(const QString& folder, const QString& fileName);
+QString ProgramFolderFile(const QString& fileName);
+void CopyFileOverwrite(const QString& source, const QString& target);
+bool IsImageExtension(const QString& extensionWithDot);
+
+// --- web and mail ---------------------------------------------------------------------
+QString StripHttpPrefix(const QString& address);
+QString AddHttpPrefix(const QString& address);
+void OpenWebPage(TDesktop& desktop, const QString& address);
+void SendEmail(TDesktop& desktop, const QString& address);
+void ShowComingSoon(TDesktop& desktop);
+
+// --- dialogs, versions, system ----------------------------------------------------------
+QString ChooseSaveFileName(TDesktop& desktop, const QString& filter,
+                           const QString& requiredExtension, const QString& caption = {});
+
+struct RVersionRecord {
+  QString CompanyName;
+  QString InternalName;
+  QString LegalCopyright;
+  QString ProductVersion;
+  QString FileVersion;
+};
+void ReadVersionInfo(RVersionRecord& record);
+bool IsWindowsVersion6();
+
+// --- pictures: 0 on success, 63 when the file cannot be read as a picture ----------------
+int LoadPicture(QLabel& control, const QString& fileName);
+int LoadJpegPicture(QLabel& control, const QString& fileName);
+QString FormatInvalidFileMessage(const QString& path, const QString& kind);
+
+// --- typed search values --------------------------------------------------------------
+// What a typed value becomes in a query: the literal text (for display) and the value that
+// is bound to the statement. Code is 0, 46 (invalid date) or 47 (invalid number).
+struct TSqlLiteral {
+  QString Literal;
+  QVariant Bound;
+  int Code = 0;
+};
+TSqlLiteral BuildSqlLiteral(const QString& columnName, const QString& value);
+bool IsValidDate(const QString& text);
+bool IsNumber(const QString& text);

@@ -1,0 +1,52 @@
+#pragma once
+// The one seam between the program and the system's dialogs and services. Every message box,
+// file or folder dialog, launched address and modal dialog of our own goes through here, so
+// tests can answer the questions the program asks.
+
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+class QDialog;
+
+enum class TMsgKind { Information, Error, Confirmation };
+
+enum class TButtons { OK, YesNo, YesNoCancel, YesNoCancelAll };
+
+enum class TButton { None, OK, Yes, No, Cancel, All };
+
+// What a file dialog is asked: caption, starting folder or file, filters such as
+// "Arcavo database (*.avdb)" and the default suffix without its dot.
+struct TFileDialogRequest {
+  QString Caption;
+  QString StartPath;
+  QStringList Filters;
+  QString DefaultSuffix;
+};
+
+class TDesktop {
+public:
+  virtual ~TDesktop() = default;
+
+  // The plain message box: text, kind and buttons.
+  virtual TButton MessageBox(const QString& text, TMsgKind kind, TButtons buttons) = 0;
+  // The message box with a short heading above the text.
+  virtual TButton HeadingBox(const QString& heading, const QString& text, TMsgKind kind,
+                             TButtons buttons) = 0;
+
+  // File dialogs give the chosen path, or empty text when cancelled. The save dialog asks
+  // before it lets the user pick an existing file.
+  virtual QString OpenFileName(const TFileDialogRequest& request) = 0;
+  virtual QString SaveFileName(const TFileDialogRequest& request) = 0;
+  virtual QString FolderName(const QString& caption, const QString& startFolder) = 0;
+  virtual QString PictureFileName(const TFileDialogRequest& request) = 0;
+
+  // Hands an address (web page, mailto:, local file) to the desktop's default application.
+  virtual bool OpenUrl(const QUrl& url) = 0;
+
+  // Runs one of the program's own dialogs modally and returns its result code.
+  virtual int ExecModal(QDialog& dialog) = 0;
+};
+
+// Closing a box counts as Cancel, or as No where the box has no Cancel.
+TButton CloseAnswer(TButtons buttons);

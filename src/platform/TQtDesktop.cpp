@@ -1,0 +1,105 @@
+#include "platform/TQtDesktop.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+QMessageBox::Icon IconOf(TMsgKind kind) {
+  switch (kind) {
+    case TMsgKind::Information: return QMessageBox::Information;
+    case TMsgKind::Error: return QMessageBox::Critical;
+    case TMsgKind::Confirmation: return QMessageBox::Question;
+  }
+  return QMessageBox::NoIcon;
+}
+
+QString CaptionOf(TMsgKind kind) {
+  switch (kind) {
+    case TMsgKind::Information: return QStringLiteral("Information");
+    case TMsgKind::Error: return QStringLiteral("Error");
+    case TMsgKind::Confirmation: return QStringLiteral("Confirm");
+  }
+  return {};
+}
+
+TButton RunBox(const QString& heading, const QString& text, TMsgKind kind, TButtons buttons) {
+  QMessageBox box(IconOf(kind), CaptionOf(kind), heading.isEmpty() ? text : heading,
+                  QMessageBox::NoButton, QApplication::activeWindow());
+  if (!heading.isEmpty()) box.setInformativeText(text);
+  QPushButton* all = nullptr;
+  switch (buttons) {
+    case TButtons::OK: box.setStandardButtons(QMessageBox::Ok); break;
+    case TButtons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case TButtons::YesNoCancel:
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+      break;
+    case TButtons::YesNoCancelAll:
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+      all = box.addButton(QStringLiteral("All"), QMessageBox::YesRole);
+      break;
+  }
+  box.exec();
+  if (all && box.clickedButton() == all) return TButton::All;
+  switch (box.standardButton(box.clickedButton())) {
+    case QMessageBox::Ok: return TButton::OK;
+    case QMessageBox::Yes: return TButton::Yes;
+    case QMessageBox::No: return TButton::No;
+    case QMessageBox::Cancel: return TButton::Cancel;
+    default: return CloseAnswer(buttons);
+  }
+}
+
+QString RunFileDialog(const TFileDialogRequest& request, QFileDialog::AcceptMode mode,
+                      QFileDialog::FileMode fileMode) {
+  QFileDialog dialog(QApplication::activeWindow(), request.Caption, request.StartPath);
+  dialog.setAcceptMode(mode);
+  dialog.setFileMode(fileMode);
+  if (!request.Filters.isEmpty()) dialog.setNameFilters(request.Filters);
+  if (!request.DefaultSuffix.isEmpty()) dialog.setDefaultSuffix(request.DefaultSuffix);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().constFirst();
+}
+
+}  // namespace
+
+QWidget* TQtDesktop::ParentWindow() { return QApplication::activeWindow(); }
+
+TButton TQtDesktop::MessageBox(const QString& text, TMsgKind kind, TButtons buttons) {
+  return RunBox(QString(), text, kind, buttons);
+}
+
+TButton TQtDesktop::HeadingBox(const QString& heading, const QString& text, TMsgKind kind,
+                               TButtons buttons) {
+  return RunBox(heading, text, kind, buttons);
+}
+
+QString TQtDesktop::OpenFileName(const TFileDialogRequest& request) {
+  return RunFileDialog(request, QFileDialog::AcceptOpen, QFileDialog::ExistingFile);
+}
+
+QString TQtDesktop::SaveFileName(const TFileDialogRequest& request) {
+  return RunFileDialog(request, QFileDialog::AcceptSave, QFileDialog::AnyFile);
+}
+
+QString TQtDesktop::FolderName(const QString& caption, const QString& startFolder) {
+  return QFileDialog::getExistingDirectory(ParentWindow(), caption, startFolder);
+}
+
+QString TQtDesktop::PictureFileName(const TFileDialogRequest& request) {
+  // Qt's own dialog, so the preview widget of a later version can be attached to it.
+  QFileDialog dialog(ParentWindow(), request.Caption, request.StartPath);
+  dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  if (!request.Filters.isEmpty()) dialog.setNameFilters(request.Filters);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().constFirst();
+}
+
+bool TQtDesktop::OpenUrl(const QUrl& url) { return QDesktopServices::openUrl(url); }
+
+int TQtDesktop::ExecModal(QDialog& dialog) { return dialog.exec(); }

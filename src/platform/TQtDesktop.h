@@ -1,0 +1,22 @@
+#pragma once
+#include "platform/TDesktop.h"
+
+class QWidget;
+
+// The desktop of the running program: Qt's message boxes, file dialogs and URL opener.
+class TQtDesktop : public TDesktop {
+public:
+  // Dialogs are parented to the window returned by ParentWindow() at the time of asking.
+  TButton MessageBox(const QString& text, TMsgKind kind, TButtons buttons) override;
+  TButton HeadingBox(const QString& heading, const QString& text, TMsgKind kind,
+                     TButtons buttons) override;
+  QString OpenFileName(const TFileDialogRequest& request) override;
+  QString SaveFileName(const TFileDialogRequest& request) override;
+  QString FolderName(const QString& caption, const QString& startFolder) override;
+  QString PictureFileName(const TFileDialogRequest& request) override;
+  bool OpenUrl(const QUrl& url) override;
+  int ExecModal(QDialog& dialog) override;
+
+private:
+  static QWidget* ParentWindow();
+};

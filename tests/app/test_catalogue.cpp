@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include "app/voMessages.h"
+
+TEST(Catalogue, EveryNumberHasAnEntryAndOutsideNumbersAreEmpty) {
+  for (int n = 0; n <= MaxMessageNumber; ++n) EXPECT_FALSE(GetMessage(n).isEmpty()) << n;
+  EXPECT_EQ(GetMessage(-1), "");
+  EXPECT_EQ(GetMessage(1620), "");
+  EXPECT_EQ(GetMessage(0), "success");
+  EXPECT_EQ(GetMessage(1619), "Open an auction site to sell or purchase collectibles");
+  // Double spaces after a colon are part of the text.
+  EXPECT_EQ(FormatMessage(30, "/data/a.avdb"), "Unable to connect to database:  /data/a.avdb.");
+  EXPECT_EQ(FormatMessage(1561, "'Coins'", "'Coins'"),
+            "'Coins' has already been used; overwrite 'Coins' with these labels?");
+}
+
+TEST(Catalogue, TemplateBlocksHaveTheirDocumentedShape) {
+  const char* const categories[] = {
+      "Generic", "Antiques and Scale Models", "Antique and Scale Model Trains",
+      "Antique Bottles and Glass", "Antique Cameras", "Antique Fishing Lures",
+      "Antique Rods and Reels", "Antique Toy and Die Cast Cars", "Beanie and Plush Toys",
+      "Beer Cans and Breweriana", "Books", "Business Inventory", "Books, Magazines, and Paper",
+      "Comic Books", "Coins", "Civil War Relics", "Dolls and Figurines", "Die Cast Cars",
+      "Velmorro Collectibles", "Fruit and Vegetable Crate Labels", "Guns", "Key Chains",
+      "Knifes", "Knifes, Swords, and Daggers", "Lighters and Lighter Cases",
+      "Maps and Documents", "Magazines", "Olympic Pins", "Patch Badges and Medals", "Pins",
+      "Paper Money", "Restaurant and Fast Food Memorabilia", "Rock and Roll Collectibles",
+      "Race Fan Collectibles", "Rocks and Gems", "Soda and Fountain Memorabilia",
+      "Salt and Pepper Shakers", "Stamps", "Shot Glasses", "Scale Model Airplanes",
+      "Scale Model Boats and Ships", "Scale Model Cars", "Sports Memorabilia", "Trading Cards",
+      "Treasures", "Wine", "Water Treasures", "Antique Steam Engines"};
+  const QString genericCaptions = [] {
+    QString all;
+    for (int e = 1; e <= 28; ++e) all += GetMessage(72 + 2 + e) + "|";
+    return all;
+  }();
+  for (int b = 0; b < 48; ++b) {
+    const int first = 72 + 31 * b;
+    EXPECT_EQ(GetMessage(first), categories[b]);
+    const bool last = b == 47;
+    EXPECT_EQ(GetMessage(first + (last ? 2 : 1)), "[Items]") << first;
+    EXPECT_EQ(GetMessage(first + (last ? 1 : 2)), "WebPage=http://www.quarrydell.com") << first;
+    QString captions;
+    for (int e = 1; e <= 28; ++e) {
+      const QString entry = GetMessage(first + 2 + e);
+      EXPECT_TRUE(entry.startsWith(QString("Label%1=").arg(e))) << first + 2 + e;
+      captions += entry + "|";
+    }
+    EXPECT_EQ(GetMessage(first + 6), "Label4=Quantity") << first;
+    EXPECT_EQ(GetMessage(first + 12), "Label10=Email") << first;
+    if (b > 0) EXPECT_NE(captions, genericCaptions) << categories[b];
+  }
+  EXPECT_EQ(GetMessage(506 + 3), "Label1=Series");
+  EXPECT_EQ(GetMessage(1219 + 3 + 12), "Label13=Denomination");
+  EXPECT_EQ(GetMessage(1529 + 4), "Label2=Year Mfg          Model #");
+}
+
+TEST(Catalogue, FindMessageNumberRules) {
+  const std::pair<const char*, int> cases[] = {
+      {"generic", 72}, {"GENERIC   ", 72}, {"  generic", -1}, {"Exit %s?", 29},
+      {"[Items]", 73}, {"coins", 506}, {"%s not found", 42}, {"no such text", -1}, {"", -1},
+      {"antique steam engines", 1529}};
+  for (const auto& [text, number] : cases) EXPECT_EQ(FindMessageNumber(text), number) << text;
+  // Only ASCII letters are folded.
+  EXPECT_EQ(FindMessageNumber(QString::fromUtf8("G\u00C9NERIC")), -1);
+}

@@ -1,0 +1,188 @@
+#include <QDate>
+#include <QLabel>
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include "common/voCommon.h"
+#include "support/TScriptedDesktop.h"
+#include "support/TTempFolder.h"
+
+TEST(StringHelpers, FillPlaceholderReplacesOnlyTheFirstAndTakesValuesLiterally) {
+  EXPECT_EQ(FillPlaceholder("%s has already been used; overwrite %s with these labels?", "Coins"),
+            "Coins has already been used; overwrite %s with these labels?");
+  EXPECT_EQ(FillPlaceholder("no placeholder", "x"), "no placeholder");
+  EXPECT_EQ(FillPlaceholder("100% of %s", "50%s"), "100% of 50%s");
+}
+
+TEST(StringHelpers, TrimmingPaddingAndGrouping) {
+  EXPECT_EQ(StripTrailingSpaces("abc  \t  "), "abc  \t");
+  EXPECT_EQ(StripTrailingSpaces("   "), "");
+  EXPECT_EQ(RemoveSpaces(" a b  c "), "abc");
+  EXPECT_EQ(PadWithSpaces("Like"), " Like ");
+  const std::pair<const char*, const char*> groups[] = {
+      {"", ""}, {"1", "1"}, {"123", "123"}, {"1000", "1,000"}, {"1234567", "1,234,567"},
+      {"100000", "100,000"}};
+  for (const auto& [digits, grouped] : groups) EXPECT_EQ(GroupThousands(digits), grouped) << digits;
+}
+
+TEST(StringHelpers, MakeXmlName) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Date Acquired", "DateAcquired"}, {"year of issue", "yearOfIssue"},
+      {"Cost ($)", "Cost..."}, {"a - b", "a.B"}, {"Price (each)", "Price.Each."},
+      {"  9 lives", "9Lives"}, {"Caf\u00e9", "Caf."}};
+  for (const auto& [label, name] : cases) EXPECT_EQ(MakeXmlName(QString::fromUtf8(label)), name) << label;
+}
+
+TEST(PathHelpers, JoinPathKeepsExactlyOneSeparator) {
+  EXPECT_EQ(JoinPath("/home/ann/db", "a.avdb"), "/home/ann/db/a.avdb");
+  EXPECT_EQ(JoinPath("/home/ann/db///", "a.avdb"), "/home/ann/db/a.avdb");
+  EXPECT_EQ(JoinPath("", "a.avdb"), "");
+  EXPECT_EQ(JoinPath("///", "a.avdb"), "");
+  EXPECT_EQ(JoinPath("/home", ""), "");
+  EXPECT_EQ(StripTrailingBackslashes("/a/b//"), "/a/b");
+}
+
+TEST(PathHelpers, ImageExtensionsIgnoreCase) {
+  for (const char* yes : {".BMP", ".ico", ".Wmf", ".emf", ".jpg", ".JPEG"})
+    EXPECT_TRUE(IsImageExtension(yes)) << yes;
+  for (const char* no : {".png", "jpg", ".jpe", ""}) EXPECT_FALSE(IsImageExtension(no)) << no;
+}
+
+TEST(PathHelpers, ProgramFolderFileDropsTheFolderOfItsArgument) {
+  const QString path = ProgramFolderFile("/elsewhere/help.html");
+  EXPECT_TRUE(path.endsWith("/help.html"));
+  EXPECT_FALSE(path.contains("elsewhere"));
+}
+
+TEST(PathHelpers, CopyFileOverwriteReplacesTheTarget) {
+  TTempFolder temp;
+  QFile source(temp.File("a.txt")), target(temp.File("b.txt"));
+  ASSERT_TRUE(source.open(QIODevice::WriteOnly));
+  source.write("new");
+  source.close();
+  ASSERT_TRUE(target.open(QIODevice::WriteOnly));
+  target.write("old contents");
+  target.close();
+  CopyFileOverwrite(temp.File("a.txt"), temp.File("b.txt"));
+  ASSERT_TRUE(target.open(QIODevice::ReadOnly));
+  EXPECT_EQ(target.readAll(), "new");
+  // A missing source leaves the target as it was.
+  CopyFileOverwrite(temp.File("missing.txt"), temp.File("b.txt"));
+  EXPECT_TRUE(QFile::exists(temp.File("b.txt")));
+}
+
+TEST(WebHelpers, HttpPrefixes) {
+  const std::pair<const char*, const char*> strip[] = {
+      {"http://www.example.org", "www.example.org"}, {"HTTP://x.org", "x.org"},
+      {"http://", ""}, {"http:/", "http:/"}, {"abc", "abc"}, {"https://x.org", "https://x.org"}};
+  for (const auto& [in, out] : strip) EXPECT_EQ(StripHttpPrefix(in), out) << in;
+  const std::pair<const char*, const char*> add[] = {
+      {"www.example.org", "http://www.example.org"}, {"HTTP://x.org", "http://x.org"},
+      {"https://secure.org/a", "https://secure.org/a"}, {"HTTPS://S.org", "HTTPS://S.org"}};
+  for (const auto& [in, out] : add) EXPECT_EQ(AddHttpPrefix(in), out) << in;
+}
+
+TEST(WebHelpers, OpenWebPageAndSendEmail) {
+  TScriptedDesktop desktop;
+  desktop.AnswerButton(TButton::OK).AnswerButton(TButton::OK);
+  OpenWebPage(desktop, "");
+  SendEmail(desktop, "");
+  OpenWebPage(desktop, "www.example.org/a b");
+  SendEmail(desktop, "ann@example.org");
+  EXPECT_EQ(desktop.Messages(), (QStringList{"No web page address", "No e-mail address"}));
+  EXPECT_EQ(desktop.Calls()[0].MsgKind, TMsgKind::Error);
+  ASSERT_EQ(desktop.OpenedUrls().size(), 2);
+  EXPECT_EQ(desktop.OpenedUrls()[0].toString(), "http://www.example.org/a b");
+  EXPECT_EQ(desktop.OpenedUrls()[1].scheme(), "mailto");
+  EXPECT_EQ(desktop.OpenedUrls()[1].path(), "ann@example.org");
+  EXPECT_EQ(desktop.OpenedUrls()[1].query(), "Subject=&Body=");
+}
+
+TEST(DialogHelpers, ChooseSaveFileNameInsistsOnTheExtension) {
+  TScriptedDesktop desktop;
+  desktop.AnswerFile("/tmp/out.CSV")
+      .AnswerFile("/tmp/out.txt").AnswerButton(TButton::OK)
+      .AnswerFile("/tmp/out")
+      .AnswerFile("/tmp/my.folder/out")
+      .AnswerFile("");
+  const QString filter = "CSV files (*.csv)";
+  EXPECT_EQ(ChooseSaveFileName(desktop, filter, ".csv"), "/tmp/out.CSV");
+  EXPECT_EQ(ChooseSaveFileName(desktop, filter, ".csv"), "");
+  EXPECT_EQ(ChooseSaveFileName(desktop, filter, ".csv"), "/tmp/out.csv");
+  EXPECT_EQ(ChooseSaveFileName(desktop, filter, ".csv"), "/tmp/my.folder/out.csv");
+  EXPECT_EQ(ChooseSaveFileName(desktop, filter, ".csv"), "");
+  EXPECT_EQ(desktop.Messages(), QStringList{"The file extension must be .csv"});
+  EXPECT_EQ(desktop.Calls()[2].Heading, "Wrong File Extension");
+  EXPECT_EQ(desktop.Calls()[0].Filters, QStringList{filter});
+}
+
+TEST(SystemHelpers, VersionStringsComeFromTheBuild) {
+  RVersionRecord version;
+  ReadVersionInfo(version);
+  EXPECT_EQ(version.CompanyName, "Quarrydell Software");
+  EXPECT_EQ(version.FileVersion, "9.0.1.1");
+  EXPECT_EQ(version.ProductVersion, "V9");
+  EXPECT_TRUE(QDate::fromString(version.InternalName, "MM/dd/yyyy").isValid()) << version.InternalName.toStdString();
+  EXPECT_TRUE(version.LegalCopyright.contains("Quarrydell Software"));
+  EXPECT_FALSE(IsWindowsVersion6());
+}
+
+TEST(PictureHelpers, LoadsRealPicturesAndRefusesOthers) {
+  TTempFolder temp;
+  QImage image(40, 30, QImage::Format_RGB32);
+  image.fill(Qt::red);
+  ASSERT_TRUE(image.save(temp.File("p.jpg"), "JPEG"));
+  ASSERT_TRUE(image.save(temp.File("p.bmp"), "BMP"));
+  QFile junk(temp.File("junk.jpg"));
+  ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+  junk.write("this is not a picture");
+  junk.close();
+
+  QLabel control;
+  control.hide();
+  EXPECT_EQ(LoadJpegPicture(control, temp.File("p.jpg")), 0);
+  EXPECT_TRUE(control.isVisibleTo(nullptr) || !control.isHidden());
+  EXPECT_EQ(control.pixmap().size(), QSize(40, 30));
+  EXPECT_EQ(LoadPicture(control, temp.File("p.bmp")), 0);
+  // A failure leaves the control as it was.
+  EXPECT_EQ(LoadPicture(control, temp.File("junk.jpg")), 63);
+  EXPECT_EQ(LoadPicture(control, temp.File("missing.bmp")), 63);
+  EXPECT_EQ(control.pixmap().size(), QSize(40, 30));
+  EXPECT_EQ(FormatInvalidFileMessage("/x/photo.jpg", "jpg or jpeg"),
+            "photo.jpg is an invalid jpg or jpeg file");
+}
+
+TEST(SearchValues, IsValidDate) {
+  for (const char* valid : {"2/29/2000", "2/29/2004", "1/2/05", "12/31/1999", "01/01/0001"})
+    EXPECT_TRUE(IsValidDate(valid)) << valid;
+  for (const char* invalid : {"2/29/1900", "13/1/2000", "0/1/2000", "1/0/2000", "12/31/99999",
+                              "12-31-2000", "4/31/2000", "1//2000", "/1/2000", "1/1/", "a/1/2000",
+                              "1/1/-5", ""})
+    EXPECT_FALSE(IsValidDate(invalid)) << invalid;
+}
+
+TEST(SearchValues, IsNumberIgnoresTheLocale) {
+  for (const char* yes : {"12.50", "-3", "+4.", ".5", "1e3", "2.5E-2"}) EXPECT_TRUE(IsNumber(yes)) << yes;
+  for (const char* no : {"12,50", "abc", "", ".", "1e", "1 000"}) EXPECT_FALSE(IsNumber(no)) << no;
+}
+
+TEST(SearchValues, BuildSqlLiteralGivesDisplayTextAndBoundValue) {
+  struct Case { const char* column; const char* value; const char* literal; QVariant bound; int code; };
+  const Case cases[] = {
+      {"FLName", "O'Hara", "'O''Hara'", QString("O'Hara"), 0},
+      {"fcomments", "gold", "'%gold%'", QString("%gold%"), 0},
+      {"FDateAcquired", "5/1/2010", "#5/1/2010#", QString("2010-05-01"), 0},
+      {"FDATEACQUIRED", "1/2/05", "#1/2/05#", QString("2005-01-02"), 0},
+      {"FDateAcquired", "1/2/75", "#1/2/75#", QString("1975-01-02"), 0},
+      {"FDateAcquired", "2/30/2010", "", QVariant(), 46},
+      {"FPrice", "ten", "ten", QVariant(), 47},
+      {"FQty", "12.5", "12.5", QVariant(12.5), 0},
+      {"FEstimatedValue", "-1e2", "-1e2", QVariant(-100.0), 0},
+  };
+  for (const Case& c : cases) {
+    const TSqlLiteral literal = BuildSqlLiteral(c.column, c.value);
+    EXPECT_EQ(literal.Literal, c.literal) << c.column << " " << c.value;
+    EXPECT_EQ(literal.Bound, c.bound) << c.column << " " << c.value;
+    EXPECT_EQ(literal.Code, c.code) << c.column << " " << c.value;
+  }
+}

@@ -1,0 +1,65 @@
+#pragma once
+// A desktop for tests: records every question the program asks and answers each from a
+// queue of scripted answers. A question with no answer queued, or of another kind than the
+// next answer, fails the running test.
+#include <QList>
+#include <QString>
+#include <QUrl>
+#include <deque>
+#include <functional>
+
+#include "platform/TDesktop.h"
+#include "support/QtPrint.h"
+
+class QDialog;
+
+struct TDesktopCall {
+  enum Kind { MessageBoxCall, HeadingBoxCall, OpenFileCall, SaveFileCall, FolderCall, PictureCall, UrlCall, ModalCall };
+  Kind Type;
+  QString Heading;   // heading of a heading box, caption of a dialog
+  QString Text;      // message text; dialog class name for Modal
+  TMsgKind MsgKind = TMsgKind::Information;
+  TButtons Buttons = TButtons::OK;
+  QStringList Filters;
+  QUrl Address;
+};
+
+class TScriptedDesktop : public TDesktop {
+public:
+  ~TScriptedDesktop() override;
+
+  // Queue answers, in the order the questions will come.
+  TScriptedDesktop& AnswerButton(TButton button);   // a message box or heading box
+  TScriptedDesktop& AnswerFile(const QString& path);  // any file, folder or picture dialog
+  TScriptedDesktop& AnswerModal(std::function<void(QDialog&)> handler);
+
+  const QList<TDesktopCall>& Calls() const { return CallLog; }
+  // The texts of all message and heading boxes, in order.
+  QStringList Messages() const;
+  QList<QUrl> OpenedUrls() const;
+  bool AllAnswersUsed() const { return Answers.empty(); }
+  void ClearLog() { CallLog.clear(); }
+
+  TButton MessageBox(const QString& text, TMsgKind kind, TButtons buttons) override;
+  TButton HeadingBox(const QString& heading, const QString& text, TMsgKind kind,
+                     TButtons buttons) override;
+  QString OpenFileName(const TFileDialogRequest& request) override;
+  QString SaveFileName(const TFileDialogRequest& request) override;
+  QString FolderName(const QString& caption, const QString& startFolder) override;
+  QString PictureFileName(const TFileDialogRequest& request) override;
+  bool OpenUrl(const QUrl& url) override;
+  int ExecModal(QDialog& dialog) override;
+
+private:
+  struct TAnswer {
+    enum Kind { Button, File, Modal } Type;
+    TButton Chosen = TButton::None;
+    QString Path;
+    std::function<void(QDialog&)> Handler;
+  };
+  bool Take(TAnswer::Kind kind, const TDesktopCall& call, TAnswer& answer);
+  QString FileAnswer(const TDesktopCall& call);
+
+  std::deque<TAnswer> Answers;
+  QList<TDesktopCall> CallLog;
+};
