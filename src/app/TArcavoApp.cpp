@@ -1,9 +1,11 @@
 #include "app/TArcavoApp.h"
 
 #include <QApplication>
-#include <QMainWindow>
 
+#include "app/voMain.h"
 #include "app/voRegistry.h"
+#include "app/voWindowSettings.h"
+#include "custom/voAboutBox.h"
 #include "platform/TQtDesktop.h"
 
 int RunArcavo(QApplication& application) {
@@ -11,9 +13,16 @@ int RunArcavo(QApplication& application) {
   application.setApplicationName(QStringLiteral("Arcavo"));
   TQtDesktop desktop;
   TRegistry registry(desktop, TSettingsLocation::ForUser());
-  QMainWindow window;
-  window.setWindowTitle(registry.ReadProgramName());
-  window.resize(1024, 700);
-  window.show();
+  // The splash shows while everything else is created.
+  std::unique_ptr<TAboutBox> splash = ShowSplash(registry, desktop);
+  // First start: the settings folder and its empty INI file, as an installer would leave them.
+  PrepareSettingsFolder(registry);
+
+  // The main window creates every other window once, in start-up order.
+  TMain main(desktop, registry);
+  main.SetSplash(std::move(splash));
+  main.show();
+  main.OpenLastDatabase();
+  main.ExecuteQuickStart();
   return application.exec();
 }

@@ -1,0 +1,192 @@
+#pragma once
+// The main window: the sidebar on the left, the content panel that shows the banner or the
+// screen on top of the stack, the menu bar and the status line. It creates every other
+// window of the program once, owns the database connection and decides which command is
+// enabled.
+#include <QMainWindow>
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "app/TScreen.h"
+#include "app/voCommands.h"
+#include "app/voStack.h"
+#include "custom/voCustomize.h"
+#include "db/voDatabase.h"
+
+class QAction;
+class QMenu;
+class QGridLayout;
+class TAboutBox;
+class TAddNewFolder;
+class TBanner;
+class TDesktop;
+class TRegistry;
+class TSidebar;
+class TSidebarButton;
+class TStatusLine;
+
+class TMain : public QMainWindow, public TScreenHost, public TCustomizeHost {
+  Q_OBJECT
+public:
+  // Sidebar command numbers that are not entries of the sidebar's top eight.
+  static constexpr int WebCommand = 8;
+  static constexpr int WebHelpCommand = 9;
+  static constexpr int ExitCommand = 12;
+  static constexpr int HelpCommand = 13;
+  // The hidden keyboard menu: Folder, Open, Add, Edit, Save, Cancel, Delete, Close, Web, Help.
+  static constexpr int KeyboardEntryCount = 10;
+
+  TMain(TDesktop& desktop, TRegistry& registry, QWidget* parent = nullptr);
+  ~TMain() override;
+
+  // --- start-up --------------------------------------------------------------------------
+  // The splash stays until the main window is first shown.
+  void SetSplash(std::unique_ptr<TAboutBox> splash);
+  // Reopens the database named in the settings, when its file exists. A failure is reported
+  // and the program goes on without a database.
+  void OpenLastDatabase();
+  // Offers the quick start when the settings allow it and no database is open.
+  void ExecuteQuickStart();
+  // Opens a database file for the program. Filled in by the database commands; any failure
+  // they do not report themselves they throw.
+  bool OpenDatabase(const QString& path);
+
+  // --- screens -----------------------------------------------------------------------------
+  // Makes a screen's window available for code 1, 2 or 3 and embeds it (hidden) in the
+  // content panel. The main window does not take ownership; the screen must outlive it or be
+  // unregistered with nullptr first.
+  void SetScreen(int code, TScreen* screen);
+  TScreen* Screen(int code) const;
+  const TClassicStack& Stack() const { return FormStack; }
+
+  int TopScreen() const override;
+  void PushScreen(int code) override;
+  void ShowScreen(int code);
+  bool CloseScreen(int code);
+  void CloseAllScreens();
+  void RunSidebarCommand(int number) override;
+  void SetSidebarCaptions(int code) override;
+
+  // --- command state -------------------------------------------------------------------------
+  void UpdateCommands() override;
+  void UpdateMenus();
+  void EnableNoDatabaseCommands();
+  void DisableMenuItems();
+  void DisableSidebar();
+  void EnableMainMenu();
+  void UpdateTitle() override;
+  void ExitProgram();
+
+  // A menu command as if its entry was chosen; false (and nothing done) while it is disabled.
+  bool RunCommand(TCommand command);
+  // Lets a window that arrives later handle a command (backup, help viewer, ...). A handler
+  // takes precedence over the main window's own routing of that command.
+  void SetCommandHandler(TCommand command, std::function<void()> handler);
+
+  // --- banner, hints, status line -------------------------------------------------------------
+  void ArrangeBanner() override;
+  void SetApplicationTitle(const QString& title) override;
+  QString ApplicationTitle() const { return AppTitle; }
+  void DisplayHint(const QString& hint);
+  void StatusLineResize();
+  TStatusLine& StatusLine() override { return *Status; }
+
+  // --- parts, for the windows that plug in and for tests ---------------------------------------
+  TDatabase& Database() { return Db; }
+  TBanner& Banner() { return *BannerPanel; }
+  TSidebarButton& SidebarEntry(TSidebarEntry entry) { return *SidebarEntries[static_cast<int>(entry)]; }
+  QAction* Action(TCommand command) const { return Actions[static_cast<int>(command)]; }
+  QAction* KeyboardAction(int number) const { return KeyboardActions[number]; }
+  QMenu* ExportMenu() const { return ExportSubmenu; }
+  QMenu* ReportsMenu() const { return ReportsSubmenu; }
+  QMenu* WebsitesMenu() const { return WebsitesTopMenu; }
+  QList<QMenu*> TopMenus() const { return TopLevelMenus; }
+  TAddNewFolder& AddNewFolder() { return *AddNewFolderDialog; }
+
+public slots:
+  // The File menu's database entries and the database location; the database commands
+  // fill these in.
+  void NewDatabaseMenuItemClick();
+  void OpenDatabaseMenuItemClick();
+  void CloseDatabaseMenuItemClick();
+  void SaveDatabaseAsMenuItemClick();
+  void LocationAndNameMenuItemClick();
+  // The quick-start dialog (runs only when ExecuteQuickStart allows it).
+  void RunQuickStart();
+
+  void ChangeProgramNameMenuItemClick();
+  void ChangeProgramImageMenuItemClick();
+  void RestoreDefaultsMenuItemClick();
+  void AboutMenuItemClick();
+  void BannerLine3Click();
+
+protected:
+  bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+private:
+  void BuildMenus();
+  void BuildSidebar();
+  void FormCreate();
+  void CreateWindows();
+  void LoadSettings();
+  void FormShow();
+  void FormActivate();
+  void FormResize();
+  bool FormCloseQuery();
+  void FormClose();
+
+  QAction* AddMenuEntry(QMenu* menu, TCommand command, const char* name, const QString& caption,
+                        int hint, const QKeySequence& shortcut = {});
+  QMenu* AddTopMenu(const char* name, const QString& caption, int hint);
+  void RunKeyboardEntry(int number);
+  void RunSidebarEntry(TSidebarEntry entry);
+  bool SidebarCommandEnabled(int number) const;
+  void Dispatch(TCommand command);
+  void SendToTopScreen(TCommand command);
+  void ReportInternalError(const QString& text);
+  TCommandContext CommandContext() const;
+  void ApplySidebar(const TCommandState& state);
+  void ApplyMenus(const TCommandState& state);
+  void ApplyScreenControls(const TCommandState& state);
+  int CurrentWindowState() const;
+
+  TDesktop& Desktop;
+  TRegistry& Registry;
+  // Declared before the screens and dialogs so it outlives every user of the connection.
+  TDatabase Db;
+  TClassicStack FormStack;
+  QString HomePage;
+  QString AppTitle;
+  std::unique_ptr<TAboutBox> Splash;
+
+  TSidebar* SidebarPanel = nullptr;
+  std::array<TSidebarButton*, SidebarEntryCount> SidebarEntries{};
+  QWidget* ContentPanel = nullptr;
+  QGridLayout* ContentLayout = nullptr;
+  TBanner* BannerPanel = nullptr;
+  TStatusLine* Status = nullptr;
+
+  std::array<QAction*, CommandCount> Actions{};
+  std::array<QAction*, KeyboardEntryCount> KeyboardActions{};
+  QList<QMenu*> TopLevelMenus;
+  QMenu* EditMenu = nullptr;
+  QMenu* ExportSubmenu = nullptr;
+  QMenu* ReportsSubmenu = nullptr;
+  QMenu* WebsitesTopMenu = nullptr;
+  QList<QAction*> WebsiteEntries;  // the Websites menu's links and submenus
+  QList<QAction*> ShortcutActions;  // every action with a shortcut, for the key filter
+  std::array<std::function<void()>, CommandCount> Handlers{};
+
+  std::array<TScreen*, 4> Screens{};
+
+  // The windows, created once in start-up order after the main window's own creation.
+  // (The folder list, the item screen, the address book and their dialogs join here.)
+  std::unique_ptr<TAddNewFolder> AddNewFolderDialog;
+  std::unique_ptr<TProgramCustomizer> Customizer;
+};
