@@ -1,0 +1,305 @@
+#include "db/voDatabaseFile.h"
+
+#include <sqlite3.h>
+
+#include <QCoreApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QRadioButton>
+#include <QSqlQuery>
+
+#include "app/voMessages.h"
+#include "app/voRegistry.h"
+#include "common/voCommon.h"
+#include "db/voDatabase.h"
+#include "db/voDbCreator.h"
+#include "db/voLocationAndName.h"
+#include "db/voQuickStart.h"
+#include "db/voSchemaUpgrade.h"
+#include "db/voWaitCursor.h"
+
+namespace {
+const int ConnectFailedMessage = 30;
+const int FileNotFoundMessage = 31;
+const int NotOurDatabaseMessage = 1608;
+const int QuickStartHelpTopic = 30;
+
+const char* const InvalidFileHeading = "Invalid Database File";
+const char* const InUseHeading = "The database file is in use by another program";
+const char* const ReadOnlyHeading = "The database file is read-only";
+const char* const UpgradeFailedHeading = "Unable to bring the database file up to date";
+const char* const CreateFailedHeading = "Unable to create a database.";
+const char* const CopyFailedHeading = "Unable to save a copy of the database";
+
+bool SameFile(const QString& a, const QString& b) {
+  const QString first = QFileInfo(a).canonicalFilePath();
+  return !first.isEmpty() && first == QFileInfo(b).canonicalFilePath();
+}
+}  // namespace
+
+TDatabaseCommands::TDatabaseCommands(TDatabaseHost& host, TDesktop& desktop, TRegistry& registry,
+                                     TDatabase& database, QWidget* dialogParent)
+    : Host(host),
+      Desktop(desktop),
+      Registry(registry),
+      Database(database),
+      QuickStart(std::make_unique<TQuickStartDialogBox>(dialogParent)),
+      Location(std::make_unique<TLocationAndName>(desktop, registry, database, dialogParent)) {
+  QuickStart->SetHelpHandler([this] { Host.ShowHelpTopic(QuickStartHelpTopic); });
+}
+
+TDatabaseCommands::~TDatabaseCommands() = default;
+
+bool TDatabaseCommands::ConnectDatabase(const QString& path) {
+  return Connect(path) == TConnectOutcome::Connected;
+}
+
+TDatabaseCommands::TConnectOutcome TDatabaseCommands::Connect(const QString& path) {
+  const QFileInfo info(path);
+  if (path.isEmpty() || !info.exists() || info.isDir()) {
+    Desktop.MessageBox(FormatMessage(FileNotFoundMessage, path), TMsgKind::Error, TButtons::OK);
+    return TConnectOutcome::Failed;
+  }
+  Database.Close();
+  // Judged by its bytes before SQLite touches it: SQLite would take an empty or foreign file
+  // for a new database and could write into it.
+  switch (ProbeDatabaseFile(path)) {
+    case TDatabaseFileKind::SQLite: break;
+    case TDatabaseFileKind::Jet: return TConnectOutcome::NotOurs;
+    default: return RefuseConnection({}, path);
+  }
+  // Refused now rather than at the first save, when the user's typing would be lost.
+  if (!IsWritableDatabaseFile(path)) return RefuseConnection(QLatin1String(ReadOnlyHeading), path);
+  if (!Database.Connect(path, TDatabase::TMissingFile::Refuse)) return RefuseConnection({}, path);
+
+  const std::optional<QString> refusal = VerifyConnection();
+  if (!refusal) return TConnectOutcome::Connected;
+  return RefuseConnection(*refusal, path);
+}
+
+// Nothing when the connected file may be used; otherwise the heading that explains the
+// refusal (empty for a file that is simply not usable).
+std::optional<QString> TDatabaseCommands::VerifyConnection() {
+  TWaitCursor wait;
+  sqlite3* handle = Database.Handle();
+  QSqlQuery query(Database.Connection());
+  // A damaged file is refused before anything reads or writes its tables.
+  if (!query.exec(QStringLiteral("PRAGMA quick_check(1)")) || !query.next() ||
+      query.value(0).toString() != QLatin1String("ok"))
+    return IsBusyError(handle) ? QLatin1String(InUseHeading) : QString();
+  if (sqlite3_db_readonly(handle, "main") == 1) return QLatin1String(ReadOnlyHeading);
+  // Taking the write lock and giving it back writes nothing, but shows whether another
+  // program is in the middle of writing and would make every save wait.
+  if (!query.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+    if (IsBusyError(handle)) return QLatin1String(InUseHeading);
+    if ((sqlite3_extended_errcode(handle) & 0xff) == SQLITE_READONLY) return QLatin1String(ReadOnlyHeading);
+    return QString();
+  }
+  query.exec(QStringLiteral("ROLLBACK"));
+  return std::nullopt;
+}
+
+TDatabaseCommands::TConnectOutcome TDatabaseCommands::RefuseConnection(const QString& heading,
+                                                                        const QString& path) {
+  Database.Close();
+  const QString text = FormatMessage(ConnectFailedMessage, path);
+  if (heading.isEmpty())
+    Desktop.MessageBox(text, TMsgKind::Error, TButtons::OK);
+  else
+    Desktop.HeadingBox(heading, text, TMsgKind::Error, TButtons::OK);
+  return TConnectOutcome::Failed;
+}
+
+bool TDatabaseCommands::IsValidDatabase() const {
+  return Database.IsOpen() && ::IsValidDatabase(Database.Connection());
+}
+
+bool TDatabaseCommands::OpenDatabase(const QString& path) {
+  const TConnectOutcome outcome = Connect(path);
+  if (outcome == TConnectOutcome::Failed) {
+    ForgetLocation();
+    Host.EnableNoDatabaseCommands();
+    return false;
+  }
+  // The earlier edition's Jet files are not ours to open; their import is a separate step.
+  if (outcome == TConnectOutcome::NotOurs || !IsValidDatabase()) {
+    ForgetLocation();
+    Host.EnableNoDatabaseCommands();
+    CloseDatabase();
+    Desktop.HeadingBox(QLatin1String(InvalidFileHeading), FormatMessage(NotOurDatabaseMessage, path),
+                       TMsgKind::Error, TButtons::OK);
+    return false;
+  }
+  TSchemaUpgrade upgrade(Database.Connection());
+  if (!upgrade.UpgradeDatabase()) {
+    // Each step is all or nothing, so the file is left in a layout a later open can finish.
+    const QString reason = upgrade.LastError();
+    const bool busy = upgrade.LastErrorWasBusy();
+    ForgetLocation();
+    Host.EnableNoDatabaseCommands();
+    CloseDatabase();
+    if (busy)
+      RefuseConnection(QLatin1String(InUseHeading), path);
+    else
+      ReportFailure(QLatin1String(UpgradeFailedHeading), path, reason);
+    return false;
+  }
+  RememberLocation(path);
+  Host.UpdateMenus();
+  Host.UpdateCommands();
+  Host.LoadFolderTree();
+  Host.UpdateTitle();
+  return true;
+}
+
+TButton TDatabaseCommands::ConfirmCloseForNew() {
+  return Desktop.HeadingBox(QStringLiteral("Database already open"),
+                            QStringLiteral("Close %1 and create a new database?").arg(Registry.ReadDataBaseFilename()),
+                            TMsgKind::Information, TButtons::YesNo);
+}
+
+TButton TDatabaseCommands::ConfirmCloseForOpen() {
+  return Desktop.HeadingBox(QStringLiteral("Database already open"),
+                            QStringLiteral("Close %1 and open another database?").arg(Registry.ReadDataBaseFilename()),
+                            TMsgKind::Information, TButtons::YesNo);
+}
+
+void TDatabaseCommands::ChooseAndOpenDatabase() {
+  if (Database.IsOpen()) {
+    if (ConfirmCloseForOpen() != TButton::Yes) return;
+    CloseDatabase();
+  }
+  TFileDialogRequest request;
+  request.Caption = QStringLiteral("Open Database File");
+  request.StartPath = LastFolder;
+  request.Filters = QStringList{QLatin1String(DatabaseFilter), QLatin1String(OlderDatabaseFilter)};
+  const QString chosen = Desktop.OpenFileName(request);
+  if (!chosen.isEmpty()) OpenDatabase(chosen);
+  Host.UpdateTitle();
+}
+
+void TDatabaseCommands::NewDatabase() {
+  if (Database.IsOpen()) {
+    if (ConfirmCloseForNew() != TButton::Yes) return;
+    CloseDatabase();
+  }
+  const QString path = ChooseSaveFileName(Desktop, QLatin1String(DatabaseFilter),
+                                          QLatin1String(DatabaseExtension), QStringLiteral("New Database"));
+  if (path.isEmpty()) return;
+  TdbCreator creator = MakeDatabaseCreator(path);
+  if (creator.CreateDatabase()) {
+    CloseDatabase();
+    OpenDatabase(path);
+  } else {
+    // Said plainly: the previous database is already closed, and silence would leave the
+    // user wondering where the new one went.
+    ReportFailure(QLatin1String(CreateFailedHeading), path, creator.LastError());
+  }
+}
+
+void TDatabaseCommands::CloseDatabase() {
+  Host.CloseAllScreens();
+  if (Database.IsOpen()) LastFolder = QFileInfo(Database.FilePath()).absolutePath();
+  Database.Close();
+  ForgetLocation();
+  Host.UpdateMenus();
+  Host.UpdateTitle();
+}
+
+void TDatabaseCommands::SaveDatabaseAs() {
+  if (!Database.IsOpen()) return;
+  const QString path = ChooseSaveFileName(Desktop, QLatin1String(DatabaseFilter),
+                                          QLatin1String(DatabaseExtension), QStringLiteral("Save Database As"));
+  if (path.isEmpty()) return;
+  const QString current = Database.FilePath();
+  // Screens close first, so changes they still hold are saved before the copy is taken.
+  Host.CloseAllScreens();
+  // Onto itself there is nothing to copy; the file is only closed and opened again.
+  if (!SameFile(path, current)) {
+    TWaitCursor wait;
+    if (!Database.CopyTo(path)) {
+      // The open database stays open and the target stays as it was.
+      ReportFailure(QLatin1String(CopyFailedHeading), path, Database.LastError());
+      Host.UpdateCommands();
+      return;
+    }
+  }
+  CloseDatabase();
+  OpenDatabase(path);
+  Host.UpdateTitle();
+}
+
+void TDatabaseCommands::ShowLocation() { Location->ShowCurrent(); }
+
+void TDatabaseCommands::OpenLastDatabase() {
+  const QString path = Registry.GetDataBaseFullPath();
+  if (path.isEmpty() || !QFileInfo(path).isFile()) return;
+  OpenDatabase(Registry.GetDataBaseFullPath());
+}
+
+void TDatabaseCommands::RunQuickStart() {
+  if (!Registry.ReadDisplayQuickStart()) return;
+  if (Database.IsOpen()) return;
+  QuickStart->Clear();
+  if (Desktop.ExecModal(*QuickStart) != QDialog::Accepted) return;  // the close box
+  if (QuickStart->CreateDatabaseRadioButton->isChecked())
+    CreateFirstDatabase();
+  else if (QuickStart->FindExistingDataBaseRadioButton->isChecked())
+    FindPreviousDatabase();
+  Registry.WriteDisplayQuickStart(!QuickStart->DoNotShowThisDialogBoxAgainCheckBox->isChecked());
+}
+
+void TDatabaseCommands::CreateFirstDatabase() {
+  const QString folder = Registry.GetSettingsFolder();
+  // A fresh account has no settings folder yet; the first database goes there all the same.
+  if (!folder.isEmpty() && QDir().mkpath(folder)) {
+    QString candidate = folder + QStringLiteral("Arcavo") + QLatin1String(DatabaseExtension);
+    for (int n = 2; QFileInfo::exists(candidate); ++n)
+      candidate = folder + QStringLiteral("Arcavo%1").arg(n) + QLatin1String(DatabaseExtension);
+    TdbCreator creator = MakeDatabaseCreator(candidate);
+    if (creator.CreateDatabase()) {
+      CloseDatabase();
+      OpenDatabase(candidate);
+    }
+  }
+  Host.EnableMainMenu();
+  Host.UpdateMenus();
+  LetWindowRepaint();
+  Location->ShowCreated();
+}
+
+QString TDatabaseCommands::PreviousDatabasePath() const {
+  return JoinPath(Registry.GetAppDataFolder(), QStringLiteral("Brackwater Software/Arcvn/Arcvn.mdb"));
+}
+
+void TDatabaseCommands::FindPreviousDatabase() {
+  const QString path = PreviousDatabasePath();
+  if (!path.isEmpty() && QFileInfo(path).isFile()) OpenDatabase(path);
+  Host.EnableMainMenu();
+  Host.UpdateMenus();
+  LetWindowRepaint();
+  Location->ShowFound();
+}
+
+void TDatabaseCommands::ForgetLocation() {
+  Registry.WriteDataBasePath(QString());
+  Registry.WriteDataBaseFileName(QString());
+}
+
+void TDatabaseCommands::RememberLocation(const QString& path) {
+  const QFileInfo info(path);
+  Registry.WriteDataBasePath(info.absolutePath());
+  Registry.WriteDataBaseFileName(info.fileName());
+}
+
+void TDatabaseCommands::ReportFailure(const QString& heading, const QString& path, const QString& reason) {
+  QString text = QDir::toNativeSeparators(path);
+  if (!reason.isEmpty()) text += QStringLiteral("\n\n") + reason;
+  Desktop.HeadingBox(heading, text, TMsgKind::Error, TButtons::OK);
+}
+
+void TDatabaseCommands::LetWindowRepaint() {
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}

@@ -1,0 +1,97 @@
+#pragma once
+// Opening, creating, closing and copying the database file, the quick start and the
+// location dialog. The rules live here; the main window only hands over its commands and
+// answers the few requests of TDatabaseHost.
+#include <QString>
+#include <memory>
+#include <optional>
+
+#include "platform/TDesktop.h"
+
+class QWidget;
+class TDatabase;
+class TLocationAndName;
+class TQuickStartDialogBox;
+class TRegistry;
+
+// What the database commands need of the main window.
+class TDatabaseHost {
+public:
+  virtual ~TDatabaseHost() = default;
+  // Closes every screen down to none. A screen that refuses is asked again until it closes:
+  // the user cannot back out of closing the database.
+  virtual void CloseAllScreens() = 0;
+  virtual void UpdateMenus() = 0;
+  virtual void UpdateCommands() = 0;
+  virtual void UpdateTitle() = 0;
+  virtual void EnableNoDatabaseCommands() = 0;
+  virtual void EnableMainMenu() = 0;
+  // A database has just been opened: the folder window reads its folders.
+  virtual void LoadFolderTree() = 0;
+  // The user's guide at a topic; 30 is the quick start's.
+  virtual void ShowHelpTopic(int context) = 0;
+};
+
+// The filters of the database file dialogs.
+inline constexpr const char* DatabaseFilter = "Arcavo database (*.avdb)";
+inline constexpr const char* OlderDatabaseFilter = "Older databases (*.mdb)";
+inline constexpr const char* DatabaseExtension = ".avdb";
+
+class TDatabaseCommands {
+public:
+  TDatabaseCommands(TDatabaseHost& host, TDesktop& desktop, TRegistry& registry, TDatabase& database,
+                    QWidget* dialogParent = nullptr);
+  ~TDatabaseCommands();
+  TDatabaseCommands(const TDatabaseCommands&) = delete;
+  TDatabaseCommands& operator=(const TDatabaseCommands&) = delete;
+
+  // Connects the connection to an existing file of ours after checking, without writing,
+  // that SQLite can read it, that it may be written and that nobody holds a lock on it.
+  // Reports a missing file (31) or any other failure (30); false leaves nothing open.
+  bool ConnectDatabase(const QString& path);
+  // The table test on the connected file.
+  bool IsValidDatabase() const;
+  // Connect, recognise, upgrade, remember; true when the file is open afterwards.
+  bool OpenDatabase(const QString& path);
+
+  // The File menu.
+  void ChooseAndOpenDatabase();
+  void NewDatabase();
+  void CloseDatabase();
+  void SaveDatabaseAs();
+  // "Show the Database Location and Filename".
+  void ShowLocation();
+
+  TButton ConfirmCloseForNew();
+  TButton ConfirmCloseForOpen();
+
+  // Start-up: reopens the database of the last run, then offers the quick start.
+  void OpenLastDatabase();
+  void RunQuickStart();
+  void CreateFirstDatabase();
+  void FindPreviousDatabase();
+
+  // The earlier edition's database, opened where it lies.
+  QString PreviousDatabasePath() const;
+
+  TQuickStartDialogBox& QuickStartDialog() { return *QuickStart; }
+  TLocationAndName& LocationDialog() { return *Location; }
+
+private:
+  enum class TConnectOutcome { Connected, Failed, NotOurs };
+  TConnectOutcome Connect(const QString& path);
+  std::optional<QString> VerifyConnection();
+  TConnectOutcome RefuseConnection(const QString& heading, const QString& path);
+  void ForgetLocation();
+  void RememberLocation(const QString& path);
+  void ReportFailure(const QString& heading, const QString& path, const QString& reason);
+  void LetWindowRepaint();
+
+  TDatabaseHost& Host;
+  TDesktop& Desktop;
+  TRegistry& Registry;
+  TDatabase& Database;
+  std::unique_ptr<TQuickStartDialogBox> QuickStart;
+  std::unique_ptr<TLocationAndName> Location;
+  QString LastFolder;  // where the last open dialog should start
+};

@@ -1,0 +1,324 @@
+#include "db/voSchemaUpgrade.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+#include <array>
+
+#include "common/voCommon.h"
+#include "db/voSchema.h"
+#include "db/voWaitCursor.h"
+
+namespace {
+
+QString Quoted(const QString& identifier) {
+  QString doubled = identifier;
+  doubled.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+  return QLatin1Char('"') + doubled + QLatin1Char('"');
+}
+
+struct TIndex {
+  const char* Name;
+  const char* Table;
+  const char* Columns;
+};
+constexpr std::array<TIndex, 3> Indexes{{
+    {"ItemsFolderOrder", "Items", "FItemFolderKey, FRecordNumber"},
+    {"ImagesItem", "Images", "FItemKey"},
+    {"AddBookLastName", "AddBook", "FLName"},
+}};
+
+bool IsBusy(const QSqlError& error) {
+  const int code = error.nativeErrorCode().toInt() & 0xff;
+  return code == 5 /* SQLITE_BUSY */ || code == 6 /* SQLITE_LOCKED */;
+}
+
+}  // namespace
+
+int ReadSchemaVersion(const QSqlDatabase& connection) {
+  QSqlQuery query(connection);
+  if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next()) return 0;
+  return query.value(0).toInt();
+}
+
+QStringList TableNames(const QSqlDatabase& connection, bool* ok) {
+  QStringList names;
+  QSqlQuery query(connection);
+  const bool read = query.exec(QStringLiteral(
+      "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"));
+  while (read && query.next()) names << query.value(0).toString();
+  if (ok) *ok = read;
+  return names;
+}
+
+bool TableExists(const QSqlDatabase& connection, const QString& name) {
+  const QStringList names = TableNames(connection);
+  for (const QString& table : names)
+    if (SameTextIgnoringCase(table, name)) return true;
+  return false;
+}
+
+bool IsValidDatabase(const QSqlDatabase& connection) {
+  bool ok = false;
+  const QStringList names = TableNames(connection, &ok);
+  if (!ok) return false;
+  static const QStringList five{QStringLiteral("addbook"), QStringLiteral("CustomLabels"),
+                                QStringLiteral("Folders"), QStringLiteral("images"),
+                                QStringLiteral("items")};
+  const auto matches = [&names](const QStringList& set) {
+    if (names.size() != set.size()) return false;
+    for (const QString& table : names) {
+      bool found = false;
+      for (const QString& wanted : set) found = found || SameTextIgnoringCase(table, wanted);
+      if (!found) return false;
+    }
+    return true;
+  };
+  const QStringList four{five[0], five[2], five[3], five[4]};
+  return matches(five) || matches(four);
+}
+
+TSchemaUpgrade::TSchemaUpgrade(QSqlDatabase connection) : Connection(std::move(connection)) {}
+
+bool TSchemaUpgrade::TableExists(const QString& name) const { return ::TableExists(Connection, name); }
+
+bool TSchemaUpgrade::UpgradeDatabase() {
+  Error.clear();
+  Busy = false;
+  if (!WidenAddressColumns() || !UpgradeFoldersTable() || !UpgradeItemsTable() ||
+      !EnsureCustomLabelsTable() || !EnsureIndexes())
+    return false;
+  // Never lowered: a file a later version of the program has touched keeps its number.
+  if (ReadSchemaVersion(Connection) < CurrentSchemaVersion &&
+      !Exec(QStringLiteral("PRAGMA user_version = %1").arg(CurrentSchemaVersion)))
+    return false;
+  return true;
+}
+
+bool TSchemaUpgrade::WidenAddressColumns() {
+  return WidenColumns(QStringLiteral("AddBook"),
+                      {{"FAddr1", 255}, {"FAddr2", 255}, {"FCity", 255}, {"FCompany", 255},
+                       {"FCompAddr1", 255}, {"FCompAddr2", 255}, {"FCompCity", 255}, {"FWebPage", 255}});
+}
+
+bool TSchemaUpgrade::UpgradeItemsTable() {
+  return WidenColumns(QStringLiteral("Items"), {{"FItem", 255}, {"FState", 25}});
+}
+
+bool TSchemaUpgrade::UpgradeFoldersTable() {
+  bool ok = false;
+  const QList<TColumnInfo> columns = Columns(QStringLiteral("Folders"), &ok);
+  if (!ok) return false;
+  const auto has = [&columns](const QString& name) {
+    for (const TColumnInfo& column : columns)
+      if (SameTextIgnoringCase(column.Name, name)) return true;
+    return false;
+  };
+  QStringList additions;
+  if (!has(QStringLiteral("FCollectionOf"))) additions << QStringLiteral("FCollectionOf Character(50)");
+  if (!has(QStringLiteral("FDateCreated"))) additions << QStringLiteral("FDateCreated DateTime");
+  for (int n = 1; n <= 28; ++n) {
+    const QString name = QStringLiteral("column%1").arg(n);
+    if (!has(name)) additions << name + QStringLiteral(" integer");
+  }
+  if (additions.isEmpty()) return true;
+  TWaitCursor wait;
+  if (!Begin()) return false;
+  for (const QString& addition : additions)
+    if (!Exec(QStringLiteral("ALTER TABLE Folders ADD COLUMN ") + addition)) {
+      Rollback();
+      return false;
+    }
+  return Commit();
+}
+
+bool TSchemaUpgrade::EnsureCustomLabelsTable() {
+  if (TableExists(QStringLiteral("CustomLabels"))) return true;
+  TWaitCursor wait;
+  if (!Begin()) return false;
+  if (!Exec(Schema::CreateCustomLabelsSql())) {
+    Rollback();
+    return false;
+  }
+  if (!Commit()) return false;
+  return TableExists(QStringLiteral("CustomLabels")) || Fail(QStringLiteral("CustomLabels was not created"));
+}
+
+bool TSchemaUpgrade::EnsureIndexes() {
+  QStringList existing;
+  {
+    QSqlQuery query(Connection);
+    if (!query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'")))
+      return Fail(query.lastError());
+    while (query.next()) existing << query.value(0).toString();
+  }
+  QStringList missing;
+  for (const TIndex& index : Indexes) {
+    bool found = false;
+    for (const QString& name : existing) found = found || SameTextIgnoringCase(name, QLatin1String(index.Name));
+    if (!found)
+      missing << QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+                     .arg(QLatin1String(index.Name), QLatin1String(index.Table), QLatin1String(index.Columns));
+  }
+  if (missing.isEmpty()) return true;
+  TWaitCursor wait;
+  if (!Begin()) return false;
+  for (const QString& statement : missing)
+    if (!Exec(statement)) {
+      Rollback();
+      return false;
+    }
+  return Commit();
+}
+
+QList<TSchemaUpgrade::TColumnInfo> TSchemaUpgrade::Columns(const QString& table, bool* ok) {
+  QList<TColumnInfo> columns;
+  QSqlQuery query(Connection);
+  *ok = query.exec(QStringLiteral("PRAGMA table_info(%1)").arg(Quoted(table)));
+  if (!*ok) {
+    Fail(query.lastError());
+    return columns;
+  }
+  while (query.next()) {
+    TColumnInfo column;
+    column.Name = query.value(1).toString();
+    column.Type = query.value(2).toString();
+    column.NotNull = query.value(3).toInt() != 0;
+    column.Default = query.value(4).isNull() ? QString() : query.value(4).toString();
+    column.PrimaryKeyPosition = query.value(5).toInt();
+    columns << column;
+  }
+  return columns;
+}
+
+bool TSchemaUpgrade::WidenColumns(const QString& table, std::initializer_list<TWidening> widenings) {
+  bool ok = false;
+  QList<TColumnInfo> columns = Columns(table, &ok);
+  if (!ok) return false;
+  bool changed = false;
+  for (TColumnInfo& column : columns)
+    for (const TWidening& widening : widenings) {
+      if (!SameTextIgnoringCase(column.Name, QLatin1String(widening.Column))) continue;
+      // A column without a declared width (plain TEXT, LongText) is already unlimited.
+      const int width = Schema::DeclaredWidth(column.Type);
+      if (width > 0 && width < widening.Width) {
+        column.Type = QStringLiteral("Text(%1)").arg(widening.Width);
+        changed = true;
+      }
+    }
+  if (!changed) return true;
+  TWaitCursor wait;
+  if (!Begin()) return false;
+  if (!RebuildTable(table, columns)) {
+    Rollback();
+    return false;
+  }
+  return Commit();
+}
+
+// SQLite cannot change a column's declared type in place: the table is made again with the
+// new types, its rows, keys, indexes and counter carried over, all inside the caller's
+// transaction.
+bool TSchemaUpgrade::RebuildTable(const QString& table, const QList<TColumnInfo>& columns) {
+  QString createdSql;
+  QString actualName = table;
+  QStringList dependents;  // indexes and triggers made again after the swap
+  {
+    QSqlQuery query(Connection);
+    if (!query.exec(QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master WHERE sql IS NOT NULL")))
+      return Fail(query.lastError());
+    while (query.next()) {
+      const QString type = query.value(0).toString();
+      if (type == QLatin1String("table") && SameTextIgnoringCase(query.value(1).toString(), table)) {
+        actualName = query.value(1).toString();
+        createdSql = query.value(3).toString();
+      } else if ((type == QLatin1String("index") || type == QLatin1String("trigger")) &&
+                 SameTextIgnoringCase(query.value(2).toString(), table)) {
+        dependents << query.value(3).toString();
+      }
+    }
+  }
+  const bool autoIncrement = createdSql.contains(QStringLiteral("AUTOINCREMENT"), Qt::CaseInsensitive);
+
+  int keyColumns = 0;
+  for (const TColumnInfo& column : columns) keyColumns += column.PrimaryKeyPosition > 0 ? 1 : 0;
+  QStringList definitions, names;
+  QStringList keyNames(keyColumns);
+  for (const TColumnInfo& column : columns) {
+    QString definition = Quoted(column.Name) + QLatin1Char(' ') + column.Type;
+    if (keyColumns == 1 && column.PrimaryKeyPosition > 0)
+      definition += autoIncrement ? QStringLiteral(" PRIMARY KEY AUTOINCREMENT") : QStringLiteral(" PRIMARY KEY");
+    if (column.NotNull) definition += QStringLiteral(" NOT NULL");
+    if (!column.Default.isNull()) definition += QStringLiteral(" DEFAULT ") + column.Default;
+    definitions << definition;
+    names << Quoted(column.Name);
+    if (keyColumns > 1 && column.PrimaryKeyPosition > 0) keyNames[column.PrimaryKeyPosition - 1] = Quoted(column.Name);
+  }
+  if (keyColumns > 1) definitions << QStringLiteral("PRIMARY KEY (%1)").arg(keyNames.join(QStringLiteral(", ")));
+
+  QVariant counter;
+  {
+    QSqlQuery query(Connection);
+    query.prepare(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ? COLLATE NOCASE"));
+    query.addBindValue(actualName);
+    // No sqlite_sequence table means no counter has ever been used: nothing to carry over.
+    if (query.exec() && query.next()) counter = query.value(0);
+  }
+
+  const QString rebuilt = QStringLiteral("Arcavo_Rebuild_") + actualName;
+  const QString list = names.join(QStringLiteral(", "));
+  if (!Exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(Quoted(rebuilt), definitions.join(QStringLiteral(", ")))) ||
+      !Exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3").arg(Quoted(rebuilt), list, Quoted(actualName))) ||
+      !Exec(QStringLiteral("DROP TABLE %1").arg(Quoted(actualName))) ||
+      !Exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(Quoted(rebuilt), Quoted(actualName))))
+    return false;
+  for (const QString& statement : dependents)
+    if (!Exec(statement)) return false;
+  // Keys are never reused: the counter goes on from where the old table left it.
+  if (counter.isValid()) {
+    if (!Exec(QStringLiteral("DELETE FROM sqlite_sequence WHERE name = ? COLLATE NOCASE"), {actualName}) ||
+        !Exec(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) SELECT ?, max(?, coalesce(max(rowid), 0)) FROM %1")
+                  .arg(Quoted(actualName)),
+              {actualName, counter}))
+      return false;
+  }
+  return true;
+}
+
+bool TSchemaUpgrade::Begin() { return Exec(QStringLiteral("BEGIN IMMEDIATE")); }
+
+bool TSchemaUpgrade::Commit() {
+  if (Exec(QStringLiteral("COMMIT"))) return true;
+  Rollback();
+  return false;
+}
+
+void TSchemaUpgrade::Rollback() {
+  QSqlQuery query(Connection);
+  query.exec(QStringLiteral("ROLLBACK"));
+}
+
+bool TSchemaUpgrade::Exec(const QString& sql, const QVariantList& values) {
+  QSqlQuery query(Connection);
+  bool done;
+  if (values.isEmpty()) {
+    done = query.exec(sql);
+  } else {
+    done = query.prepare(sql);
+    for (const QVariant& value : values) query.addBindValue(value);
+    done = done && query.exec();
+  }
+  return done || Fail(query.lastError());
+}
+
+bool TSchemaUpgrade::Fail(const QSqlError& error) {
+  Busy = IsBusy(error);
+  Error = error.text();
+  return false;
+}
+
+bool TSchemaUpgrade::Fail(const QString& text) {
+  Busy = false;
+  Error = text;
+  return false;
+}

@@ -1,0 +1,70 @@
+#pragma once
+// Recognising a database file of this program and bringing an older one up to the current
+// layout. Every step checks first and writes only when something is missing, so a file that
+// already has the current layout is opened without a single write.
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+// The layout a file has after the upgrade below, kept in PRAGMA user_version so later
+// changes can tell which files they still have to migrate. 0 is any older layout.
+inline constexpr int CurrentSchemaVersion = 1;
+int ReadSchemaVersion(const QSqlDatabase& connection);
+
+// The file's own tables, SQLite's internal ones (sqlite_sequence, ...) left out. False in
+// *ok when the list cannot be read.
+QStringList TableNames(const QSqlDatabase& connection, bool* ok = nullptr);
+// True when a table of that name, in any case, is among the file's tables.
+bool TableExists(const QSqlDatabase& connection, const QString& name);
+// The table test: exactly addbook, CustomLabels, Folders, images, items, or exactly the
+// four without CustomLabels, compared without regard to case.
+bool IsValidDatabase(const QSqlDatabase& connection);
+
+class TSchemaUpgrade {
+public:
+  explicit TSchemaUpgrade(QSqlDatabase connection);
+
+  // The four steps in order, then the indexes and the schema version. Stops at the first
+  // step that fails; that step's changes are rolled back, earlier steps stay done.
+  bool UpgradeDatabase();
+
+  bool WidenAddressColumns();
+  bool UpgradeFoldersTable();
+  bool UpgradeItemsTable();
+  bool EnsureCustomLabelsTable();
+  // Indexes the item rowset, the picture strip and the address book need at scale.
+  bool EnsureIndexes();
+
+  bool TableExists(const QString& name) const;
+
+  QString LastError() const { return Error; }
+  // The last failure was another program's lock on the file.
+  bool LastErrorWasBusy() const { return Busy; }
+
+private:
+  struct TColumnInfo {
+    QString Name;
+    QString Type;
+    bool NotNull = false;
+    QString Default;  // the default's SQL text, null when there is none
+    int PrimaryKeyPosition = 0;
+  };
+  struct TWidening {
+    const char* Column;
+    int Width;
+  };
+
+  QList<TColumnInfo> Columns(const QString& table, bool* ok);
+  bool WidenColumns(const QString& table, std::initializer_list<TWidening> widenings);
+  bool RebuildTable(const QString& table, const QList<TColumnInfo>& columns);
+  bool Begin();
+  bool Commit();
+  void Rollback();
+  bool Exec(const QString& sql, const QVariantList& values = {});
+  bool Fail(const class QSqlError& error);
+  bool Fail(const QString& text);
+
+  QSqlDatabase Connection;
+  QString Error;
+  bool Busy = false;
+};

@@ -1,0 +1,74 @@
+#include <QDir>
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include "db/DbFiles.h"
+#include "db/voDatabase.h"
+#include "db/voDbCreator.h"
+#include "support/TTempFolder.h"
+
+TEST(Probe, TellsFilesApartByTheirBytes) {
+  TTempFolder temp;
+  ASSERT_TRUE(CreateCurrentDatabase(temp.File("good.avdb")));
+  const QByteArray good = FileBytes(temp.File("good.avdb"));
+  WriteBytes(temp.File("empty.avdb"), {});
+  WriteBytes(temp.File("text.avdb"), "Coins I own\nA penny\n");
+  ASSERT_TRUE(QImage(8, 8, QImage::Format_RGB32).save(temp.File("picture.avdb"), "PNG"));
+  WriteBytes(temp.File("truncated.avdb"), good.left(good.size() / 2));
+  WriteBytes(temp.File("oddsize.avdb"), good + "x");
+  WriteBytes(temp.File("header.avdb"), good.left(60));
+  QByteArray jet(2048, '\0');
+  jet.replace(0, 19, QByteArray("\x00\x01\x00\x00Standard Jet DB", 19));
+  WriteBytes(temp.File("old.mdb"), jet);
+  QDir(temp.Path()).mkdir("folder.avdb");
+
+  const struct {
+    const char* File;
+    TDatabaseFileKind Kind;
+  } cases[] = {
+      {"good.avdb", TDatabaseFileKind::SQLite},     {"empty.avdb", TDatabaseFileKind::Other},
+      {"text.avdb", TDatabaseFileKind::Other},      {"picture.avdb", TDatabaseFileKind::Other},
+      {"truncated.avdb", TDatabaseFileKind::Damaged}, {"oddsize.avdb", TDatabaseFileKind::Damaged},
+      {"header.avdb", TDatabaseFileKind::Damaged},  {"old.mdb", TDatabaseFileKind::Jet},
+      {"missing.avdb", TDatabaseFileKind::Missing}, {"folder.avdb", TDatabaseFileKind::Missing},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ProbeDatabaseFile(temp.File(c.File)), c.Kind) << c.File;
+}
+
+TEST(Connection, RefusesAMissingFileInsteadOfCreatingOne) {
+  TTempFolder temp;
+  TDatabase database;
+  EXPECT_FALSE(database.Connect(temp.File("none.avdb"), TDatabase::TMissingFile::Refuse));
+  EXPECT_FALSE(database.IsOpen());
+  EXPECT_FALSE(QFile::exists(temp.File("none.avdb")));
+  // Names that mean something in a URI stay plain file names.
+  const QString odd = temp.File("50% off #1?.avdb");
+  ASSERT_TRUE(CreateCurrentDatabase(odd));
+  ASSERT_TRUE(database.Connect(odd, TDatabase::TMissingFile::Refuse)) << database.LastError().toStdString();
+  EXPECT_NE(database.Handle(), nullptr);
+  EXPECT_EQ(QDir(temp.Path()).entryList(QDir::Files), QStringList{"50% off #1?.avdb"});
+}
+
+TEST(Connection, CopyToMakesAWholeCopyOfTheOpenDatabase) {
+  TTempFolder temp;
+  ASSERT_TRUE(CreateCurrentDatabase(temp.File("a.avdb")));
+  TDatabase database;
+  ASSERT_TRUE(database.Connect(temp.File("a.avdb")));
+  QSqlQuery(database.Connection()).exec("INSERT INTO Folders (FFOLDER) VALUES ('Stamps')");
+  WriteBytes(temp.File("b.avdb"), "an older file at the target");
+  ASSERT_TRUE(database.CopyTo(temp.File("b.avdb"))) << database.LastError().toStdString();
+  {
+    TSqliteFile copy(temp.File("b.avdb"));
+    EXPECT_EQ(copy.Column("SELECT FFOLDER FROM Folders"), QStringList{"Stamps"});
+    EXPECT_EQ(copy.Value("PRAGMA user_version").toInt(), 1);
+  }
+  EXPECT_EQ(QDir(temp.Path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"a.avdb", "b.avdb"}));
+
+  // A copy that cannot be put in place leaves nothing half-written behind.
+  QDir(temp.Path()).mkdir("taken.avdb");
+  EXPECT_FALSE(database.CopyTo(temp.File("taken.avdb")));
+  EXPECT_FALSE(database.LastError().isEmpty());
+  EXPECT_FALSE(database.CopyTo(temp.File("no such folder/c.avdb")));
+  EXPECT_EQ(QDir(temp.Path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"a.avdb", "b.avdb"}));
+  EXPECT_TRUE(QFileInfo(temp.File("taken.avdb")).isDir());
+}
