@@ -1,0 +1,14 @@
+#pragma once
+// Makes the benchmark database: 1,000,000 items in 20 folders, folder 1 holding 100,000 of
+// them, with a picture row for every fourth item. Generating takes a while, so the file is
+// kept in the temporary folder and reused while the generator's version stays the same.
+#include <QString>
+
+inline constexpr qint64 BenchLargeFolderKey = 1;
+inline constexpr int BenchLargeFolderItems = 100000;
+inline constexpr int BenchTotalItems = 1000000;
+inline constexpr int BenchFolders = 20;
+
+// Path of the generated file, generating it first when it is missing; empty on failure
+// (the reason is printed).
+QString BenchDatabasePath();

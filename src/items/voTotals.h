@@ -1,0 +1,42 @@
+#pragma once
+// The totals of a folder: how many records and pieces it holds and what they cost and are
+// worth in all. Computed by the database over every item of the folder, whatever filter the
+// item screen has on.
+#include <QString>
+#include <QStringList>
+
+class TDatabase;
+
+struct TFolderTotals {
+  qint64 Records = 0;
+  double Items = 0;  // sum of the quantities
+  double Cost = 0;   // sum of quantity times price
+  double Value = 0;  // sum of quantity times estimated value
+};
+
+struct TTotalsResult {
+  bool Ok = false;
+  TFolderTotals Totals;
+  QString Error;  // plain words when Ok is false
+};
+
+// A missing quantity, price or value counts as 0.
+TTotalsResult ComputeFolderTotals(TDatabase& database, qint64 folderKey);
+
+// Texts of the totals: the record count with "," between groups of three digits; the items
+// sum cut to a whole number toward zero, without separators; money in the user's currency.
+QString RecordCountText(qint64 records);
+QString ItemCountText(double items);
+QString MoneyText(double amount);
+
+// The four lines "Total Records in Folder:  ...", "Total Items in Folder:  ...",
+// "Total Cost:  ..." and "Total Estimated Value:  ...".
+QStringList TotalsLines(const TFolderTotals& totals);
+
+struct TTotalsLinesResult {
+  bool Ok = false;
+  QStringList Lines;
+  QString Error;
+};
+// The four lines for a folder, as the folder's properties show them.
+TTotalsLinesResult FolderTotalsLines(TDatabase& database, qint64 folderKey);
