@@ -12,6 +12,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QStatusTipEvent>
 #include <stdexcept>
 
@@ -120,10 +122,11 @@ TMain::TMain(TDesktop& desktop, TRegistry& registry, QWidget* parent)
 
 TMain::~TMain() {
   qApp->removeEventFilter(this);
-  // Registered screens that are not ours leave the content panel before it goes.
+  // The screens leave the content panel before it goes: their owners free them.
   for (TScreen*& screen : Screens)
     if (screen) {
       screen->Widget().hide();
+      screen->Widget().setParent(nullptr);
       screen = nullptr;
     }
 }
@@ -284,6 +287,7 @@ void TMain::BuildMenus() {
     if (!submenu || submenu->title() != menuName) {
       submenu = WebsitesTopMenu->addMenu(menuName);
       submenu->setObjectName(QString(menuName).remove(QLatin1Char(' ')) + QStringLiteral("Menu"));
+      submenu->menuAction()->setObjectName(submenu->objectName());
       submenu->menuAction()->setProperty(TagProperty, 0);
       WebsiteEntries.append(submenu->menuAction());
     }
@@ -393,8 +397,19 @@ void TMain::changeEvent(QEvent* event) {
 // --- database ------------------------------------------------------------------------------
 
 bool TMain::OpenDatabase(const QString& path) {
-  // Until the database commands take this over, opening is a plain connection.
+  // Until the database commands take this over, opening is a plain connection to a file
+  // that SQLite can read.
   if (!Db.Connect(path)) throw std::runtime_error(Db.LastError().toStdString());
+  QString reason;
+  {
+    QSqlQuery probe(Db.Connection());
+    if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
+      reason = probe.lastError().text();
+  }
+  if (!reason.isEmpty()) {
+    Db.Close();
+    throw std::runtime_error(reason.toStdString());
+  }
   return true;
 }
 
