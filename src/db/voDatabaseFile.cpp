@@ -27,6 +27,9 @@ const int NotOurDatabaseMessage = 1608;
 const int QuickStartHelpTopic = 30;
 
 const char* const InvalidFileHeading = "Invalid Database File";
+const char* const NotADatabaseHeading = "The file is not a database";
+const char* const DamagedHeading = "The database file is damaged";
+const char* const UnableToOpenHeading = "Unable to open the database file";
 const char* const InUseHeading = "The database file is in use by another program";
 const char* const ReadOnlyHeading = "The database file is read-only";
 const char* const UpgradeFailedHeading = "Unable to bring the database file up to date";
@@ -68,11 +71,13 @@ TDatabaseCommands::TConnectOutcome TDatabaseCommands::Connect(const QString& pat
   switch (ProbeDatabaseFile(path)) {
     case TDatabaseFileKind::SQLite: break;
     case TDatabaseFileKind::Jet: return TConnectOutcome::NotOurs;
-    default: return RefuseConnection({}, path);
+    case TDatabaseFileKind::Damaged: return RefuseConnection(QLatin1String(DamagedHeading), path);
+    default: return RefuseConnection(QLatin1String(NotADatabaseHeading), path);
   }
   // Refused now rather than at the first save, when the user's typing would be lost.
   if (!IsWritableDatabaseFile(path)) return RefuseConnection(QLatin1String(ReadOnlyHeading), path);
-  if (!Database.Connect(path, TDatabase::TMissingFile::Refuse)) return RefuseConnection({}, path);
+  if (!Database.Connect(path, TDatabase::TMissingFile::Refuse))
+    return RefuseConnection(QLatin1String(UnableToOpenHeading), path);
 
   const std::optional<QString> refusal = VerifyConnection();
   if (!refusal) return TConnectOutcome::Connected;
@@ -80,7 +85,7 @@ TDatabaseCommands::TConnectOutcome TDatabaseCommands::Connect(const QString& pat
 }
 
 // Nothing when the connected file may be used; otherwise the heading that explains the
-// refusal (empty for a file that is simply not usable).
+// refusal.
 std::optional<QString> TDatabaseCommands::VerifyConnection() {
   TWaitCursor wait;
   sqlite3* handle = Database.Handle();
@@ -88,14 +93,14 @@ std::optional<QString> TDatabaseCommands::VerifyConnection() {
   // A damaged file is refused before anything reads or writes its tables.
   if (!query.exec(QStringLiteral("PRAGMA quick_check(1)")) || !query.next() ||
       query.value(0).toString() != QLatin1String("ok"))
-    return IsBusyError(handle) ? QLatin1String(InUseHeading) : QString();
+    return QLatin1String(IsBusyError(handle) ? InUseHeading : DamagedHeading);
   if (sqlite3_db_readonly(handle, "main") == 1) return QLatin1String(ReadOnlyHeading);
   // Taking the write lock and giving it back writes nothing, but shows whether another
   // program is in the middle of writing and would make every save wait.
   if (!query.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
     if (IsBusyError(handle)) return QLatin1String(InUseHeading);
     if ((sqlite3_extended_errcode(handle) & 0xff) == SQLITE_READONLY) return QLatin1String(ReadOnlyHeading);
-    return QString();
+    return QLatin1String(UnableToOpenHeading);
   }
   query.exec(QStringLiteral("ROLLBACK"));
   return std::nullopt;
@@ -104,11 +109,8 @@ std::optional<QString> TDatabaseCommands::VerifyConnection() {
 TDatabaseCommands::TConnectOutcome TDatabaseCommands::RefuseConnection(const QString& heading,
                                                                         const QString& path) {
   Database.Close();
-  const QString text = FormatMessage(ConnectFailedMessage, path);
-  if (heading.isEmpty())
-    Desktop.MessageBox(text, TMsgKind::Error, TButtons::OK);
-  else
-    Desktop.HeadingBox(heading, text, TMsgKind::Error, TButtons::OK);
+  // Message 30 under a heading that names the cause.
+  Desktop.HeadingBox(heading, FormatMessage(ConnectFailedMessage, path), TMsgKind::Error, TButtons::OK);
   return TConnectOutcome::Failed;
 }
 

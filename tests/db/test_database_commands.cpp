@@ -163,16 +163,17 @@ TEST_F(DatabaseCommands, FilesThatAreNotOursAreRefusedUntouched) {
   }
   const struct {
     const char* Name;
-    QByteArray Bytes;  // empty name of a file written before: wrongTables
+    QByteArray Bytes;  // not used for wrong.avdb, made above
     int Message;
+    const char* Heading;
   } cases[] = {
-      {"text.avdb", "My coins\r\nPenny 1943\r\n", 30},
-      {"picture.avdb", picture, 30},
-      {"empty.avdb", QByteArray(), 30},
-      {"truncated.avdb", good.left(good.size() - 4096), 30},
-      {"corrupted.avdb", corrupted, 30},
-      {"Arcvn.mdb", jet, 1608},
-      {"wrong.avdb", QByteArray(), 1608},
+      {"text.avdb", "My coins\r\nPenny 1943\r\n", 30, "The file is not a database"},
+      {"picture.avdb", picture, 30, "The file is not a database"},
+      {"empty.avdb", QByteArray(), 30, "The file is not a database"},
+      {"truncated.avdb", good.left(good.size() - 4096), 30, "The database file is damaged"},
+      {"corrupted.avdb", corrupted, 30, "The database file is damaged"},
+      {"Arcvn.mdb", jet, 1608, "Invalid Database File"},
+      {"wrong.avdb", QByteArray(), 1608, "Invalid Database File"},
   };
   Open(Make("open.avdb"));
   for (const auto& c : cases) {
@@ -187,7 +188,7 @@ TEST_F(DatabaseCommands, FilesThatAreNotOursAreRefusedUntouched) {
     ASSERT_FALSE(Desktop.Messages().isEmpty()) << c.Name;
     EXPECT_EQ(Desktop.Messages().last(), FormatMessage(c.Message, path)) << c.Name;
     EXPECT_EQ(Desktop.Calls().last().MsgKind, TMsgKind::Error) << c.Name;
-    if (c.Message == 1608) EXPECT_EQ(Desktop.Calls().last().Heading, "Invalid Database File");
+    EXPECT_EQ(Desktop.Calls().last().Heading, c.Heading) << c.Name;
     EXPECT_EQ(FileBytes(path), before) << c.Name << " was written into";
     EXPECT_FALSE(QFile::exists(path + "-journal")) << c.Name;
     // Still usable: the next file opens.
