@@ -1,0 +1,134 @@
+#include "folders/voFolderStore.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include "common/voCommon.h"
+#include "db/voDatabase.h"
+#include "folders/voColumnLayout.h"
+
+namespace {
+constexpr int CollectionOfWidth = 50;  // FCollectionOf is Character(50)
+}
+
+TFolderStore::TFolderStore(TDatabase& database) : Database(database) {}
+
+bool TFolderStore::Fail(const QString& what, const QString& detail) {
+  Error = detail.isEmpty() ? what : what + QStringLiteral("\n\n") + detail;
+  return false;
+}
+
+QList<TFolderEntry> TFolderStore::Folders() const {
+  QList<TFolderEntry> folders;
+  QSqlQuery query(Database.Connection());
+  query.setForwardOnly(true);
+  if (!query.exec(QStringLiteral("Select FFOLDERKEY, FFOLDER from Folders order by FFOLDERKEY"))) return folders;
+  while (query.next()) folders.append({query.value(0).toInt(), query.value(1).toString()});
+  return folders;
+}
+
+bool TFolderStore::HasFolders() const {
+  QSqlQuery query(Database.Connection());
+  return query.exec(QStringLiteral("Select 1 from Folders limit 1")) && query.next();
+}
+
+std::optional<TFolderRecord> TFolderStore::FindFolder(int key) const {
+  QSqlQuery query(Database.Connection());
+  query.prepare(QStringLiteral(
+      "Select FFOLDERKEY, FFOLDER, FCollectionOf, FDateCreated from Folders where FFOLDERKEY = ?"));
+  query.addBindValue(key);
+  if (!query.exec() || !query.next()) return std::nullopt;
+  return TFolderRecord{query.value(0).toInt(), query.value(1).toString(), query.value(2), query.value(3)};
+}
+
+int TFolderStore::CountItems(int key) const {
+  QSqlQuery query(Database.Connection());
+  query.prepare(QStringLiteral("Select count(*) from Items where FItemFolderKey = ?"));
+  query.addBindValue(key);
+  return query.exec() && query.next() ? query.value(0).toInt() : 0;
+}
+
+int TFolderStore::AddFolder(const QString& name, const QString& labelSet, const QDate& today) {
+  const QString what = QStringLiteral("The folder \"%1\" could not be added.").arg(name);
+  if (name.size() > FolderNameWidth) {
+    Fail(what, QStringLiteral("A folder name can have at most %1 characters.").arg(FolderNameWidth));
+    return -1;
+  }
+  if (labelSet.size() > CollectionOfWidth) {
+    Fail(what, QStringLiteral("A collection name can have at most %1 characters.").arg(CollectionOfWidth));
+    return -1;
+  }
+
+  // The row and its View All arrangement go in together, so no folder ever lacks one.
+  QSqlDatabase db = Database.Connection();
+  if (!db.transaction()) {
+    Fail(what, db.lastError().text());
+    return -1;
+  }
+  QSqlQuery insert(db);
+  insert.prepare(QStringLiteral("Insert into Folders (FFOLDER, FCollectionOf, FDateCreated) values (?, ?, ?)"));
+  insert.addBindValue(name);
+  insert.addBindValue(labelSet);
+  insert.addBindValue(today.toString(Qt::ISODate));
+  QString detail;
+  int key = -1;
+  if (!insert.exec()) {
+    detail = insert.lastError().text();
+  } else {
+    key = insert.lastInsertId().toInt();
+    if (!SaveDefaultColumns(db, key, &detail)) key = -1;
+  }
+  if (key < 0 || !db.commit()) {
+    if (detail.isEmpty()) detail = db.lastError().text();
+    db.rollback();
+    Fail(what, detail);
+    return -1;
+  }
+  Error.clear();
+  return key;
+}
+
+bool TFolderStore::RenameFolder(int key, const QString& name) {
+  const QString what = QStringLiteral("The folder could not be renamed to \"%1\".").arg(name);
+  if (name.size() > FolderNameWidth)
+    return Fail(what, QStringLiteral("A folder name can have at most %1 characters.").arg(FolderNameWidth));
+  QSqlQuery query(Database.Connection());
+  query.prepare(QStringLiteral("Update Folders set FFOLDER = ? where FFOLDERKEY = ?"));
+  query.addBindValue(name);
+  query.addBindValue(key);
+  if (!query.exec()) return Fail(what, query.lastError().text());
+  if (query.numRowsAffected() != 1)
+    return Fail(what, QStringLiteral("The folder is no longer in the database."));
+  Error.clear();
+  return true;
+}
+
+bool TFolderStore::DeleteFolder(int key) {
+  const QString what = QStringLiteral("The folder could not be deleted; nothing was removed.");
+  QSqlDatabase db = Database.Connection();
+  if (!db.transaction()) return Fail(what, db.lastError().text());
+  // All in one transaction: a failure part-way leaves the folder whole, never half deleted.
+  const char* const statements[] = {
+      "Delete from Images where FItemFolderKey = ?",
+      "Delete from Items where FItemFolderKey = ?",
+      "Delete from Folders where FFOLDERKEY = ?",
+  };
+  for (const char* statement : statements) {
+    QSqlQuery query(db);
+    query.prepare(QLatin1String(statement));
+    query.addBindValue(key);
+    if (!query.exec()) {
+      const QString detail = query.lastError().text();
+      query.finish();
+      db.rollback();
+      return Fail(what, detail);
+    }
+  }
+  if (!db.commit()) {
+    const QString detail = db.lastError().text();
+    db.rollback();
+    return Fail(what, detail);
+  }
+  Error.clear();
+  return true;
+}

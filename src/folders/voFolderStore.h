@@ -1,0 +1,54 @@
+#pragma once
+// The folders of the open database as plain data: listing, adding, renaming and deleting
+// folders, and what the properties dialog shows. Every failure leaves the database as it
+// was and is described in LastError() in words a user can read.
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <optional>
+
+class TDatabase;
+
+inline constexpr int FolderNameWidth = 50;  // FFOLDER is Text(50)
+
+struct TFolderEntry {
+  int Key = 0;
+  QString Name;
+};
+
+struct TFolderRecord {
+  int Key = 0;
+  QString Name;
+  QVariant CollectionOf;  // null in folders made before the column existed
+  QVariant DateCreated;   // ISO date text, or null
+};
+
+class TFolderStore {
+public:
+  explicit TFolderStore(TDatabase& database);
+
+  // Every folder in the table's order (ascending key).
+  QList<TFolderEntry> Folders() const;
+  bool HasFolders() const;
+  std::optional<TFolderRecord> FindFolder(int key) const;
+  // The number of items that belong to the folder.
+  int CountItems(int key) const;
+
+  // Adds a folder made on the given day with the default View All arrangement; returns the
+  // new key, or -1 when nothing was added.
+  int AddFolder(const QString& name, const QString& labelSet, const QDate& today);
+  bool RenameFolder(int key, const QString& name);
+  // Removes the folder with its items and their picture rows, all or nothing. The picture
+  // files themselves are left alone.
+  bool DeleteFolder(int key);
+
+  QString LastError() const { return Error; }
+
+private:
+  bool Fail(const QString& what, const QString& detail);
+
+  TDatabase& Database;
+  QString Error;
+};

@@ -1,0 +1,55 @@
+#include "folders/voRenameFolder.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "folders/voFolderStore.h"
+#include "platform/TDesktop.h"
+
+TRenameFolder::TRenameFolder(TDesktop& desktop, QWidget* parent) : QDialog(parent), Desktop(desktop) {
+  setObjectName(QStringLiteral("RenameFolder"));
+  setWindowTitle(QStringLiteral("Rename Folder"));
+  setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+  FolderNameLabel = new QLabel(QStringLiteral("Folder Name"), this);
+  FolderNameLabel->setObjectName(QStringLiteral("FolderNameLabel"));
+  FolderNameEditBox = new QLineEdit(this);
+  FolderNameEditBox->setObjectName(QStringLiteral("FolderNameEditBox"));
+  FolderNameEditBox->setMaxLength(FolderNameWidth);
+  FolderNameEditBox->setMinimumWidth(280);
+  FolderNameLabel->setBuddy(FolderNameEditBox);
+  OKBtn = new QPushButton(QStringLiteral("OK"), this);
+  OKBtn->setObjectName(QStringLiteral("OKBtn"));
+  OKBtn->setDefault(true);
+  CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
+  CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(OKBtn);
+  buttons->addWidget(CancelBtn);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(FolderNameLabel);
+  layout->addWidget(FolderNameEditBox);
+  layout->addSpacing(8);
+  layout->addLayout(buttons);
+  setFixedSize(sizeHint());
+
+  connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
+  connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+bool TRenameFolder::AskFolderName(QString& name) {
+  FolderNameEditBox->setText(name);
+  const bool ok = Desktop.ExecModal(*this) == QDialog::Accepted && !FolderNameEditBox->text().isEmpty();
+  name = ok ? FolderNameEditBox->text() : QString();
+  return ok;
+}
+
+void TRenameFolder::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  FolderNameEditBox->setFocus();
+  FolderNameEditBox->selectAll();
+}

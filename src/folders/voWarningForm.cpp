@@ -1,0 +1,65 @@
+#include "folders/voWarningForm.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/voMessages.h"
+#include "platform/TDesktop.h"
+
+TWarningForm::TWarningForm(TDesktop& desktop, QWidget* parent) : QDialog(parent), Desktop(desktop) {
+  setObjectName(QStringLiteral("WarningForm"));
+  setWindowTitle(QStringLiteral("***Warning***"));
+  setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+  QFont big = font();
+  big.setPointSize(12);
+  auto makeLine = [&](const char* name) {
+    auto* line = new QLabel(this);
+    line->setObjectName(QLatin1String(name));
+    line->setFont(big);
+    line->setTextFormat(Qt::PlainText);  // folder names are the user's text, never markup
+    line->setAlignment(Qt::AlignCenter);
+    return line;
+  };
+  Line1 = makeLine("Line1");
+  Line2 = makeLine("Line2");
+  Line3 = makeLine("Line3");
+  Line3->setStyleSheet(QStringLiteral("color: red"));
+
+  DeleteTheFolder = new QPushButton(QStringLiteral("Delete"), this);
+  DeleteTheFolder->setObjectName(QStringLiteral("DeleteTheFolder"));
+  DeleteTheFolder->setAutoDefault(false);
+  DoNotDelete = new QPushButton(QStringLiteral("Do Not Delete"), this);
+  DoNotDelete->setObjectName(QStringLiteral("DoNotDelete"));
+  DoNotDelete->setDefault(true);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(DeleteTheFolder);
+  buttons->addWidget(DoNotDelete);
+  buttons->addStretch();
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(Line1);
+  layout->addWidget(Line2);
+  layout->addWidget(Line3);
+  layout->addSpacing(12);
+  layout->addLayout(buttons);
+  setMinimumWidth(460);
+
+  connect(DeleteTheFolder, &QPushButton::clicked, this, &QDialog::accept);
+  connect(DoNotDelete, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+bool TWarningForm::ShowWarning(const QString& folderName, int itemCount) {
+  Line1->setText(folderName);
+  Line2->setText(FormatMessage(1580, QString::number(itemCount)));
+  Line3->setText(GetMessage(1581));
+  adjustSize();
+  return Desktop.ExecModal(*this) == QDialog::Accepted;
+}
+
+void TWarningForm::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  DoNotDelete->setFocus();  // a stray Enter must not delete anything
+}

@@ -1,0 +1,75 @@
+#include "labels/voLabelSelector.h"
+
+#include <QDialogButtonBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "common/voCommon.h"
+#include "db/voDatabase.h"
+#include "labels/voLabelSets.h"
+#include "platform/TDesktop.h"
+
+TLabelSelector::TLabelSelector(TDesktop& desktop, TDatabase& database, QWidget* parent)
+    : QDialog(parent), Desktop(desktop), Database(database) {
+  setObjectName(QStringLiteral("LabelSelector"));
+  setWindowTitle(QStringLiteral("Collectibles"));
+  setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+
+  auto* bevel = new QFrame(this);
+  bevel->setFrameShape(QFrame::StyledPanel);
+  Choices = new QListWidget(bevel);
+  Choices->setObjectName(QStringLiteral("Choices"));
+  Choices->setSelectionMode(QAbstractItemView::SingleSelection);
+  auto* bevelLayout = new QVBoxLayout(bevel);
+  bevelLayout->addWidget(Choices);
+
+  OKBtn = new QPushButton(QStringLiteral("OK"), this);
+  OKBtn->setObjectName(QStringLiteral("OKBtn"));
+  OKBtn->setDefault(true);
+  CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
+  CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(OKBtn);
+  buttons->addWidget(CancelBtn);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(bevel);
+  layout->addLayout(buttons);
+  resize(320, 420);
+  setFixedSize(size());
+
+  connect(OKBtn, &QPushButton::clicked, this, &TLabelSelector::OKBtnClick);
+  connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+  connect(Choices, &QListWidget::itemDoubleClicked, this, &TLabelSelector::OKBtnClick);
+}
+
+QString TLabelSelector::ChooseLabelSet() {
+  Choices->clear();
+  Choices->addItems(LabelSetChoices(Database.Connection()));
+  Chosen.clear();
+  // Escape and the close box reject; only OK (or a double-click) fills Chosen.
+  if (Desktop.ExecModal(*this) != QDialog::Accepted) return {};
+  return StripTrailingSpaces(Chosen);
+}
+
+void TLabelSelector::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  Choices->setFocus();
+  Choices->setCurrentRow(Remembered < Choices->count() ? Remembered : -1);
+}
+
+void TLabelSelector::OKBtnClick() {
+  const int row = Choices->currentItem() && Choices->currentItem()->isSelected() ? Choices->currentRow() : -1;
+  if (row < 0) {
+    Remembered = 0;
+    Chosen.clear();
+  } else {
+    Remembered = row;
+    Chosen = Choices->item(row)->text();
+  }
+  accept();
+}
