@@ -38,9 +38,9 @@ void TSidebarPart::SetIcon(const QString& resourcePath) {
 }
 
 QSize TSidebarPart::sizeHint() const {
-  if (Kind == Picture) return {IconSize + 8, IconSize + 4};
+  if (Kind == Picture) return {IconSize + 8, IconSize + 7};
   const QFontMetrics metrics(font());
-  return {metrics.horizontalAdvance(PlainCaption(text())) + 8, metrics.height() + 2};
+  return {metrics.horizontalAdvance(PlainCaption(text())) + 8, metrics.height() + 5};
 }
 
 QSize TSidebarPart::minimumSizeHint() const {
@@ -53,8 +53,9 @@ void TSidebarPart::paintEvent(QPaintEvent*) {
   painter.setRenderHint(QPainter::Antialiasing);
   if (Kind == Picture) {
     if (!Renderer || !Renderer->isValid()) return;
-    const int side = qMin(IconSize, qMin(width(), height()) - 2);
-    const QRectF target((width() - side) / 2.0, (height() - side) / 2.0, side, side);
+    const int side = qMin(IconSize, qMin(width(), height()) - 4);
+    // Sits low in its half, close to the caption under it.
+    const QRectF target((width() - side) / 2.0, height() - side - 2.0, side, side);
     painter.setOpacity(isEnabled() ? 1.0 : 0.32);
     Renderer->render(&painter, target);
     return;
@@ -76,8 +77,9 @@ TSidebarButton::TSidebarButton(const QString& labelName, const QString& pictureN
   PicturePart->setObjectName(pictureName);
   PicturePart->SetIcon(iconPath);
   auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(4, 3, 4, 3);
-  layout->setSpacing(1);
+  // The two halves cover the whole entry, so the hint and the click reach it everywhere.
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
   layout->addWidget(PicturePart, 1);
   layout->addWidget(LabelPart, 0);
   connect(PicturePart, &QAbstractButton::clicked, this, &TSidebarButton::Clicked);
