@@ -10,11 +10,12 @@
 
 #include "db/voDatabase.h"
 #include "db/voSchema.h"
+#include "db/voSchemaUpgrade.h"
 
 namespace {
 
 // Change this whenever the generated content changes, so an old cached file is not reused.
-constexpr const char* GeneratorVersion = "items-v1";
+constexpr const char* GeneratorVersion = "items-v2";
 
 bool Run(QSqlQuery& query, const QString& sql) {
   if (query.exec(sql)) return true;
@@ -40,12 +41,19 @@ bool Generate(const QString& path) {
   // Throw-away file: no journal and no syncing while it is filled.
   for (const QString& sql : {QStringLiteral("PRAGMA journal_mode = OFF"), QStringLiteral("PRAGMA synchronous = OFF"),
                              Schema::CreateAddBookSql(), Schema::CreateFoldersSql(), Schema::CreateImagesSql(),
-                             Schema::CreateItemsSql(), Schema::CreateCustomLabelsSql()})
+                             Schema::CreateItemsSql()})
     if (!Run(query, sql)) return false;
+  // The layout and indexes of a file the program has opened, made while the tables are empty.
+  TSchemaUpgrade upgrade(database.Connection());
+  if (!upgrade.UpgradeDatabase()) {
+    std::fprintf(stderr, "generator: %s\n", qPrintable(upgrade.LastError()));
+    return false;
+  }
 
   database.Connection().transaction();
   QSqlQuery folder(database.Connection());
-  folder.prepare(QStringLiteral("INSERT INTO Folders (FFOLDERKEY, FFOLDER) VALUES (?, ?)"));
+  folder.prepare(QStringLiteral("INSERT INTO Folders (FFOLDERKEY, FFOLDER, FCollectionOf, FDateCreated) "
+                                "VALUES (?, ?, 'Coins', '2010-05-01')"));
   for (int f = 1; f <= BenchFolders; ++f) {
     folder.addBindValue(f);
     folder.addBindValue(QStringLiteral("Bench folder %1").arg(f));
@@ -112,9 +120,6 @@ bool Generate(const QString& path) {
     }
   }
   if (!database.Connection().commit()) return false;
-  for (const QString& sql : {QStringLiteral("CREATE INDEX ItemsByFolder ON Items (FItemFolderKey, FRecordNumber)"),
-                             QStringLiteral("CREATE INDEX ImagesByItem ON Images (FItemKey)")})
-    if (!Run(query, sql)) return false;
   query.finish();
   item.finish();
   image.finish();

@@ -1,6 +1,5 @@
 #pragma once
-// A real database file in a temporary folder with the tables and the indexes the program
-// relies on, and a quick way to put items and picture rows into it.
+// A real database file in a temporary folder, in the layout the program opens, and a quick way to put items and picture rows into it.
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -8,6 +7,7 @@
 
 #include "db/voDatabase.h"
 #include "db/voSchema.h"
+#include "db/voSchemaUpgrade.h"
 #include "support/QtPrint.h"
 #include "support/TTempFolder.h"
 
@@ -15,11 +15,12 @@ class TItemsFixture : public ::testing::Test {
 protected:
   void SetUp() override {
     ASSERT_TRUE(Database.Connect(Temp.File(QStringLiteral("Arcavo.avdb")))) << Database.LastError().toStdString();
+    // A new file as the program makes it, then brought to the current layout with its indexes.
     for (const QString& sql : {Schema::CreateAddBookSql(), Schema::CreateFoldersSql(), Schema::CreateImagesSql(),
-                               Schema::CreateItemsSql(),
-                               QStringLiteral("CREATE INDEX ItemsByFolder ON Items (FItemFolderKey, FRecordNumber)"),
-                               QStringLiteral("CREATE INDEX ImagesByItem ON Images (FItemKey)")})
+                               Schema::CreateItemsSql()})
       Exec(sql);
+    TSchemaUpgrade upgrade(Database.Connection());
+    ASSERT_TRUE(upgrade.UpgradeDatabase()) << upgrade.LastError().toStdString();
   }
 
   void Exec(const QString& sql, const QVariantList& values = {}) {

@@ -314,6 +314,12 @@ TEST_F(ItemRowset, FilterNarrowsSortDoesNotAndRequeryReadsFreshRows) {
   EXPECT_TRUE(Rowset.IsFilterOn());
   EXPECT_EQ(ItemsInOrder(), QStringList({"d", "E"}));
 
+  const TItemResult broken = Rowset.ApplyWhere(Rowset.FolderClause() + " AND (NoSuchColumn = ?)", {1});
+  EXPECT_FALSE(broken.Ok);
+  EXPECT_TRUE(broken.Message.startsWith("The items of this folder could not be read.")) << broken.Message.toStdString();
+  EXPECT_EQ(ItemsInOrder(), QStringList({"d", "E"})) << "a failed re-run keeps the rows and condition in force";
+  EXPECT_TRUE(Rowset.IsFilterOn());
+
   TSignalCount<> removed(Rowset, &TItemRowset::FilterRemoved);
   ASSERT_TRUE(Rowset.RemoveFilter());
   EXPECT_EQ(removed.Count, 1);
