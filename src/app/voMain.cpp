@@ -351,6 +351,8 @@ void TMain::CreateWindows() {
   // TAboutBackupRestore, TLocationAndName, TQuickStartDialogBox. Each joins here, in this
   // order, when it exists; screens also register with SetScreen.
   AddNewFolderDialog = std::make_unique<TAddNewFolder>(Desktop, this);
+  // Makes TLocationAndName and TQuickStartDialogBox, the last two of the order.
+  DatabaseCommands = std::make_unique<TDatabaseCommands>(*this, Desktop, Registry, Db, this);
 }
 
 void TMain::LoadSettings() {
@@ -396,22 +398,7 @@ void TMain::changeEvent(QEvent* event) {
 
 // --- database ------------------------------------------------------------------------------
 
-bool TMain::OpenDatabase(const QString& path) {
-  // Until the database commands take this over, opening is a plain connection to a file
-  // that SQLite can read.
-  if (!Db.Connect(path)) throw std::runtime_error(Db.LastError().toStdString());
-  QString reason;
-  {
-    QSqlQuery probe(Db.Connection());
-    if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
-      reason = probe.lastError().text();
-  }
-  if (!reason.isEmpty()) {
-    Db.Close();
-    throw std::runtime_error(reason.toStdString());
-  }
-  return true;
-}
+bool TMain::OpenDatabase(const QString& path) { return DatabaseCommands->OpenDatabase(path); }
 
 void TMain::OpenLastDatabase() {
   const QString path = Registry.GetDataBaseFullPath();
@@ -444,13 +431,24 @@ void TMain::ExecuteQuickStart() {
   RunQuickStart();
 }
 
-void TMain::RunQuickStart() {}
+void TMain::RunQuickStart() { DatabaseCommands->RunQuickStart(); }
 
-void TMain::NewDatabaseMenuItemClick() {}
-void TMain::OpenDatabaseMenuItemClick() {}
-void TMain::CloseDatabaseMenuItemClick() {}
-void TMain::SaveDatabaseAsMenuItemClick() {}
-void TMain::LocationAndNameMenuItemClick() {}
+void TMain::NewDatabaseMenuItemClick() { DatabaseCommands->NewDatabase(); }
+void TMain::OpenDatabaseMenuItemClick() { DatabaseCommands->ChooseAndOpenDatabase(); }
+void TMain::CloseDatabaseMenuItemClick() { DatabaseCommands->CloseDatabase(); }
+void TMain::SaveDatabaseAsMenuItemClick() { DatabaseCommands->SaveDatabaseAs(); }
+void TMain::LocationAndNameMenuItemClick() { DatabaseCommands->ShowLocation(); }
+
+void TMain::LoadFolderTree() {
+  if (FolderTreeLoader) FolderTreeLoader();
+}
+
+void TMain::ShowHelpTopic(int context) {
+  if (HelpTopicHandler)
+    HelpTopicHandler(context);
+  else
+    Dispatch(TCommand::TableOfContents);
+}
 
 // --- screens ---------------------------------------------------------------------------------
 

@@ -13,6 +13,7 @@
 #include "app/voStack.h"
 #include "custom/voCustomize.h"
 #include "db/voDatabase.h"
+#include "db/voDatabaseFile.h"
 
 class QAction;
 class QMenu;
@@ -26,7 +27,7 @@ class TSidebar;
 class TSidebarButton;
 class TStatusLine;
 
-class TMain : public QMainWindow, public TScreenHost, public TCustomizeHost {
+class TMain : public QMainWindow, public TScreenHost, public TCustomizeHost, public TDatabaseHost {
   Q_OBJECT
 public:
   // Sidebar command numbers that are not entries of the sidebar's top eight.
@@ -64,17 +65,17 @@ public:
   void PushScreen(int code) override;
   void ShowScreen(int code);
   bool CloseScreen(int code);
-  void CloseAllScreens();
+  void CloseAllScreens() override;
   void RunSidebarCommand(int number) override;
   void SetSidebarCaptions(int code) override;
 
   // --- command state -------------------------------------------------------------------------
   void UpdateCommands() override;
-  void UpdateMenus();
-  void EnableNoDatabaseCommands();
+  void UpdateMenus() override;
+  void EnableNoDatabaseCommands() override;
   void DisableMenuItems();
   void DisableSidebar();
-  void EnableMainMenu();
+  void EnableMainMenu() override;
   void UpdateTitle() override;
   void ExitProgram();
 
@@ -91,6 +92,15 @@ public:
   void DisplayHint(const QString& hint);
   void StatusLineResize();
   TStatusLine& StatusLine() override { return *Status; }
+
+  // --- the database file -------------------------------------------------------------------
+  // The folder window reads its folders after a database was opened.
+  void LoadFolderTree() override;
+  void SetFolderTreeLoader(std::function<void()> loader) { FolderTreeLoader = std::move(loader); }
+  // The user's guide at a topic (the quick start's Help); the help viewer plugs in here.
+  void ShowHelpTopic(int context) override;
+  void SetHelpTopicHandler(std::function<void(int)> handler) { HelpTopicHandler = std::move(handler); }
+  TDatabaseCommands& DatabaseFile() { return *DatabaseCommands; }
 
   // --- parts, for the windows that plug in and for tests ---------------------------------------
   TDatabase& Database() { return Db; }
@@ -189,4 +199,8 @@ private:
   // (The folder list, the item screen, the address book and their dialogs join here.)
   std::unique_ptr<TAddNewFolder> AddNewFolderDialog;
   std::unique_ptr<TProgramCustomizer> Customizer;
+  // New, Open, Close, Save As, the quick start and the location dialog.
+  std::unique_ptr<TDatabaseCommands> DatabaseCommands;
+  std::function<void()> FolderTreeLoader;
+  std::function<void(int)> HelpTopicHandler;
 };
