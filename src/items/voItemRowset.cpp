@@ -448,7 +448,13 @@ TItemResult TItemRowset::Post(TItemRecord& record, bool isNew, QString& error) {
     error = query.lastError().text();
     return TItemResult::Failure({});
   }
-  if (isNew) record.SetValue(ItemColumns::ItemKey, query.lastInsertId().toLongLong());
+  if (isNew) {
+    record.SetValue(ItemColumns::ItemKey, query.lastInsertId().toLongLong());
+  } else if (query.numRowsAffected() == 0) {
+    // Another command removed the row meanwhile: saying it was saved would be untrue.
+    error = QStringLiteral("The item no longer exists in the database.");
+    return TItemResult::Failure({});
+  }
   return TItemResult::Success();
 }
 

@@ -208,6 +208,19 @@ TEST_F(ItemRowset, APostingFailureKeepsWhatWasTypedInEditing) {
   EXPECT_EQ(Scalar("SELECT FRecordNumber FROM Items WHERE FItem = 'Silver dollar'"), 6);
 }
 
+TEST_F(ItemRowset, SavingARowThatWasRemovedMeanwhileIsAFailure) {
+  FiveItems();
+  ASSERT_TRUE(Rowset.OpenFolder(1));
+  Rowset.EditRecord();
+  Type("FItem", "typed");
+  Exec("DELETE FROM Items WHERE FItem = 'A'");
+  const TItemResult result = Rowset.SaveRecord();
+  EXPECT_FALSE(result.Ok);
+  EXPECT_TRUE(result.Message.contains("no longer exists")) << result.Message.toStdString();
+  EXPECT_EQ(Rowset.State(), TRowsetState::Edit);
+  EXPECT_EQ(Rowset.FieldValue("FItem").toString(), "typed");
+}
+
 TEST_F(ItemRowset, EmptyFirstFieldIsRefusedUnderItsCaption) {
   ASSERT_TRUE(Rowset.OpenFolder(1, "Coins"));
   Rowset.SetCaptionSource([](const QString& column) {
