@@ -333,7 +333,9 @@ void TMain::FormCreate() {
   BannerPanel->SetHomePage(HomePage);
   FormStack.Push(NoScreen);
   Status->SetSingleTextMode(true);
-  // The hints were set from the catalogue as the menus were built; Paint's carries the sign.
+  // The menus took their hints from the catalogue as they were built; the sidebar's come
+  // now, and Paint's carries the registered sign.
+  for (int i = 0; i < SidebarEntryCount; ++i) SidebarEntries[i]->SetHint(GetMessage(SidebarDesign[i].Hint));
   Action(TCommand::LaunchPaint)->setStatusTip(FormatMessage(69, QStringLiteral("\u00AE")));
   LoadSettings();
   setWindowTitle(Registry.ReadProgramName());

@@ -1,5 +1,6 @@
 // The main window driven as a user would: the screen stack, the sidebar captions, the
 // command state, the title, the keyboard entries and closing the program.
+#include <QAccessible>
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QMenu>
@@ -395,4 +396,38 @@ TEST(ClassicStack, PopsInOrderAndAFullStackIsAnInternalError) {
   EXPECT_EQ(stack.Pop(), 3);
   EXPECT_EQ(stack.Pop(), 1);
   EXPECT_EQ(stack.Top(), 3);
+}
+
+TEST_F(MainWindowTest, SidebarEntriesShowTheirHintsAndEveryControlHasAnAccessibleName) {
+  Main->show();
+  QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+  QApplication::sendEvent(&Main->SidebarEntry(TSidebarEntry::Help).Image(), &enter);
+  EXPECT_EQ(Main->StatusLine().SingleText(), GetMessage(27));
+  const int hints[SidebarEntryCount] = {18, 19, 20, 21, 22, 23, 24, 25, 53, 27, 28};
+  for (int i = 0; i < SidebarEntryCount; ++i) {
+    TSidebarButton& entry = Main->SidebarEntry(static_cast<TSidebarEntry>(i));
+    EXPECT_EQ(entry.Label().toolTip(), GetMessage(hints[i])) << i;
+    EXPECT_EQ(entry.Image().statusTip(), GetMessage(hints[i])) << i;
+    EXPECT_EQ(entry.Label().cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(entry.Image().cursor().shape(), Qt::PointingHandCursor);
+  }
+  // What a screen reader or an automation tool reads: captions for buttons, hints for
+  // pictures, the text of every link and menu entry.
+  QList<QWidget*> controls;
+  for (QAbstractButton* button : Main->findChildren<QAbstractButton*>()) controls.append(button);
+  controls.append(&Main->Banner().BannerLine3());
+  for (QWidget* control : controls) {
+    if (!control->isVisibleTo(Main.get())) continue;
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty()) << control->objectName().toStdString();
+  }
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(&Main->SidebarEntry(TSidebarEntry::Close).Label())
+                ->text(QAccessible::Name),
+            "Close");
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(&Main->SidebarEntry(TSidebarEntry::Close).Image())
+                ->text(QAccessible::Name),
+            GetMessage(25));
+  for (QAction* action : Main->findChildren<QAction*>())
+    if (action->property("tag").isValid()) EXPECT_FALSE(action->text().isEmpty()) << action->objectName().toStdString();
 }
