@@ -67,7 +67,16 @@ public:
   // --- controls and commands ------------------------------------------------------------
   virtual void ApplyControls(const TScreenControls& /*controls*/) {}
   // A command of the sidebar or the menus that this screen handles while it is on top.
-  // Only enabled commands arrive here.
+  // Only enabled commands arrive here. What arrives where:
+  // - sidebar and keyboard: Open (folder list only), Add (not on the item screen's Images
+  //   page), Edit, Save (SaveLabels instead on the item screen in label mode; nothing on the
+  //   folder list), Cancel (address book, item screen), Delete (RemoveImage instead on the
+  //   item screen's Images page), AttachImage (the sidebar's "Add Image");
+  // - the folder list also gets SortUp whenever the sidebar's "&Folders" entry was used, so
+  //   the list goes back to name order;
+  // - menus: the Record and Database entries, Print, the exports, Export Custom Labels,
+  //   Change Labels and Create Custom Labels go to the top screen; the rest is the main
+  //   window's (database file, customizer, help, web) or a registered handler's.
   virtual void RunCommand(TCommand /*command*/) {}
 };
 
