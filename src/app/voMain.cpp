@@ -28,6 +28,14 @@
 #include "custom/voBanner.h"
 #include "custom/voWebLinks.h"
 #include "folders/voAddNewFolder.h"
+#include "folders/voDataChangedDialog.h"
+#include "folders/voFolder.h"
+#include "folders/voFolderProperties.h"
+#include "folders/voGetCollectionOf.h"
+#include "folders/voOKBottomDlg.h"
+#include "folders/voRenameFolder.h"
+#include "folders/voWarningForm.h"
+#include "labels/voLabelSelector.h"
 #include "platform/TDesktop.h"
 
 namespace {
@@ -352,7 +360,19 @@ void TMain::CreateWindows() {
   // TGetCollectionOf, TDeleteCustomLabels, TOKBottomDlg, TFolderProperties, TAddressForm,
   // TAboutBackupRestore, TLocationAndName, TQuickStartDialogBox. Each joins here, in this
   // order, when it exists; screens also register with SetScreen.
+  FolderFormWindow = std::make_unique<TFolderForm>(*this, Desktop, Db);
+  SetScreen(FolderScreen, FolderFormWindow.get());
+  SetFolderTreeLoader([this] { FolderFormWindow->LoadFolderTree(); });
+  WarningFormDialog = std::make_unique<TWarningForm>(Desktop, this);
   AddNewFolderDialog = std::make_unique<TAddNewFolder>(Desktop, this);
+  DataChangedDialogWindow = std::make_unique<TDataChangedDialog>(Desktop, this);
+  RenameFolderDialog = std::make_unique<TRenameFolder>(Desktop, this);
+  LabelSelectorDialog = std::make_unique<TLabelSelector>(Desktop, Db, this);
+  GetCollectionOfDialog = std::make_unique<TGetCollectionOf>(Desktop, Db, this);
+  OKBottomDialog = std::make_unique<TOKBottomDlg>(this);
+  FolderPropertiesDialog = std::make_unique<TFolderProperties>(Desktop, this);
+  FolderFormWindow->AttachDialogs({AddNewFolderDialog.get(), LabelSelectorDialog.get(), RenameFolderDialog.get(),
+                                   WarningFormDialog.get(), FolderPropertiesDialog.get()});
   // Makes TLocationAndName and TQuickStartDialogBox, the last two of the order.
   DatabaseCommands = std::make_unique<TDatabaseCommands>(*this, Desktop, Registry, Db, this);
 }

@@ -20,6 +20,14 @@ class QMenu;
 class QGridLayout;
 class TAboutBox;
 class TAddNewFolder;
+class TDataChangedDialog;
+class TFolderForm;
+class TFolderProperties;
+class TGetCollectionOf;
+class TLabelSelector;
+class TOKBottomDlg;
+class TRenameFolder;
+class TWarningForm;
 class TBanner;
 class TDesktop;
 class TRegistry;
@@ -113,6 +121,14 @@ public:
   QMenu* WebsitesMenu() const { return WebsitesTopMenu; }
   QList<QMenu*> TopMenus() const { return TopLevelMenus; }
   TAddNewFolder& AddNewFolder() { return *AddNewFolderDialog; }
+  TFolderForm& FolderForm() { return *FolderFormWindow; }
+  TWarningForm& WarningForm() { return *WarningFormDialog; }
+  TDataChangedDialog& DataChangedDialog() { return *DataChangedDialogWindow; }
+  TRenameFolder& RenameFolder() { return *RenameFolderDialog; }
+  TLabelSelector& LabelSelector() { return *LabelSelectorDialog; }
+  TGetCollectionOf& GetCollectionOf() { return *GetCollectionOfDialog; }
+  TOKBottomDlg& OKBottomDlg() { return *OKBottomDialog; }
+  TFolderProperties& FolderProperties() { return *FolderPropertiesDialog; }
 
 public slots:
   // The File menu's database entries and the database location; the database commands
@@ -197,7 +213,15 @@ private:
 
   // The windows, created once in start-up order after the main window's own creation.
   // (The folder list, the item screen, the address book and their dialogs join here.)
+  std::unique_ptr<TFolderForm> FolderFormWindow;
+  std::unique_ptr<TWarningForm> WarningFormDialog;
   std::unique_ptr<TAddNewFolder> AddNewFolderDialog;
+  std::unique_ptr<TDataChangedDialog> DataChangedDialogWindow;
+  std::unique_ptr<TRenameFolder> RenameFolderDialog;
+  std::unique_ptr<TLabelSelector> LabelSelectorDialog;
+  std::unique_ptr<TGetCollectionOf> GetCollectionOfDialog;
+  std::unique_ptr<TOKBottomDlg> OKBottomDialog;
+  std::unique_ptr<TFolderProperties> FolderPropertiesDialog;
   std::unique_ptr<TProgramCustomizer> Customizer;
   // New, Open, Close, Save As, the quick start and the location dialog.
   std::unique_ptr<TDatabaseCommands> DatabaseCommands;
