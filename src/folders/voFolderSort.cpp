@@ -11,11 +11,12 @@ std::optional<QList<int>> FolderSortOrder(const QList<TFolderEntry>& entries, in
   if (!IsFolderSortMode(mode)) return std::nullopt;
   QCollator collator;  // the user's locale
   collator.setCaseSensitivity(Qt::CaseInsensitive);
-  // Sort keys once per entry: thousands of folders sort without a pause.
+  // Sort keys once per entry: thousands of folders sort without a pause. The texts are case
+  // folded first because the C locale's sort keys ignore the collator's case setting.
   std::vector<QCollatorSortKey> keys;
   keys.reserve(static_cast<size_t>(entries.size()));
   for (const TFolderEntry& entry : entries)
-    keys.push_back(collator.sortKey(mode == SortByKey ? QString::number(entry.Key) : entry.Name));
+    keys.push_back(collator.sortKey(mode == SortByKey ? QString::number(entry.Key) : entry.Name.toCaseFolded()));
   QList<int> order(entries.size());
   std::iota(order.begin(), order.end(), 0);
   std::stable_sort(order.begin(), order.end(), [&](int a, int b) {

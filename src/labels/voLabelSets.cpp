@@ -69,8 +69,10 @@ QStringList LabelSetChoices(const QSqlDatabase& db) {
   working << CustomLabelSetNames(db);
   QCollator collator;  // the user's locale, as every list the user reads
   collator.setCaseSensitivity(Qt::CaseInsensitive);
-  std::stable_sort(working.begin(), working.end(),
-                   [&](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
+  // Folded first: in the C locale the collator would otherwise put every capital first.
+  std::stable_sort(working.begin(), working.end(), [&](const QString& a, const QString& b) {
+    return collator.compare(a.toCaseFolded(), b.toCaseFolded()) < 0;
+  });
   working.prepend(GetMessage(GenericTemplateNumber));
   return working;
 }

@@ -113,6 +113,11 @@ protected:
       d.findChild<QPushButton*>("OKBtn")->click();
     });
   }
+  // Once the item screen takes over a folder, closing it brings the list back.
+  void BackToFolders() {
+    if (Main->TopScreen() == ItemScreen) Click(TSidebarEntry::Close);
+    ASSERT_EQ(Main->TopScreen(), FolderScreen);
+  }
   static void Press(QDialog& d, const char* button) { d.findChild<QPushButton*>(button)->click(); }
 
   TTempFolder Temp;
@@ -349,8 +354,10 @@ TEST_F(FolderScreenTest, EnterReleasedAfterAPressInTheListAndDoubleClickOpenTheF
   EXPECT_TRUE(Opened.Calls.isEmpty());
   Key(QEvent::KeyPress, Qt::Key_Return);
   Key(QEvent::KeyRelease, Qt::Key_Return);
+  BackToFolders();
   Select("Odd");
   emit List().itemDoubleClicked(List().currentItem());
+  BackToFolders();
   // Another key released in between clears the flag.
   Key(QEvent::KeyPress, Qt::Key_Return);
   Key(QEvent::KeyRelease, Qt::Key_Down);

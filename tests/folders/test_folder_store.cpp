@@ -1,3 +1,4 @@
+#include <QLocale>
 #include <gtest/gtest.h>
 
 #include "folders/FolderFixture.h"
@@ -112,6 +113,13 @@ TEST(FolderSort, NamesIgnoreCaseBothWaysAndKeysCompareAsText) {
   QList<TFolderEntry> same{{1, "b"}, {2, "B"}, {3, "a"}};
   ASSERT_TRUE(SortFolders(same, SortByNameUp));
   EXPECT_EQ(Names(same), (QStringList{"a", "b", "B"}));  // equal without case: order kept
+  // The C locale (no LANG set) must not put capitals first.
+  QLocale::setDefault(QLocale::c());
+  QList<TFolderEntry> plain{{1, "beta"}, {2, "Alpha"}, {3, "Gamma"}, {4, "delta"}};
+  const bool sorted = SortFolders(plain, SortByNameUp);
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  ASSERT_TRUE(sorted);
+  EXPECT_EQ(Names(plain), (QStringList{"Alpha", "beta", "delta", "Gamma"}));
   const QList<TFolderEntry> before = same;
   for (int bad : {-1, 3, 99}) {
     EXPECT_FALSE(SortFolders(same, bad));

@@ -1,4 +1,5 @@
 #include <QListWidget>
+#include <QLocale>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -66,6 +67,12 @@ TEST(LabelSets, ChoicesListGenericFirstThenEverythingSortedWithoutCase) {
   ASSERT_GE(coins, 0);
   EXPECT_EQ(choices.at(coins + 1), "coins");  // equal without case: table order kept
   EXPECT_LT(choices.indexOf("Antique and Scale Model Trains"), choices.indexOf("Antique Bottles and Glass"));
+
+  QLocale::setDefault(QLocale::c());  // capitals must not sort first there either
+  const QStringList plain = LabelSetChoices(db.Db());
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  EXPECT_EQ(plain.at(1), "aardvarks");
+  EXPECT_EQ(plain.last(), "zebra things");
 
   TLabelsDatabase noTable(false);
   const QStringList templatesOnly = LabelSetChoices(noTable.Db());
