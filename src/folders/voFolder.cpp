@@ -73,12 +73,8 @@ TFolderForm::TFolderForm(TScreenHost& host, TDesktop& desktop, TDatabase& databa
   connect(FolderTree, &QListWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { PopupMenu->exec(FolderTree->viewport()->mapToGlobal(at)); });
   connect(FolderTree, &QListWidget::itemDoubleClicked, this, [this] { Host.RunSidebarCommand(SidebarOpen); });
-  // The current folder follows the selection; the commands follow the current folder.
-  connect(FolderTree, &QListWidget::itemSelectionChanged, this, [this] {
-    const std::optional<TFolderEntry> node = SelectedNode();
-    CurrentKey = node ? node->Key : -1;
-    Host.UpdateCommands();
-  });
+  // The selected folder is the current one, and the commands follow it.
+  connect(FolderTree, &QListWidget::itemSelectionChanged, this, [this] { Host.UpdateCommands(); });
 }
 
 TFolderForm::~TFolderForm() = default;
@@ -131,7 +127,6 @@ QList<TFolderEntry> TFolderForm::Nodes() const {
 
 void TFolderForm::LoadFolderTree() {
   FolderTree->clear();
-  CurrentKey = -1;
   const QList<TFolderEntry> folders = FolderStore.Folders();
   FolderTree->setUpdatesEnabled(false);
   for (const TFolderEntry& folder : folders) AddFolderNode(folder.Name, folder.Key);
@@ -159,11 +154,7 @@ void TFolderForm::SortFolderTree(int mode) {
   if (selected) SelectFolderNode(selected->Key);
 }
 
-bool TFolderForm::LocateFolder(int key) {
-  if (!FolderStore.FindFolder(key)) return false;
-  CurrentKey = key;
-  return true;
-}
+bool TFolderForm::LocateFolder(int key) { return FolderStore.FindFolder(key).has_value(); }
 
 void TFolderForm::AddFolder(const QString& name, const QString& labelSet) {
   FolderTree->setFocus();
@@ -171,7 +162,6 @@ void TFolderForm::AddFolder(const QString& name, const QString& labelSet) {
   if (key < 0) {
     ReportFailure();
   } else {
-    CurrentKey = key;
     AddFolderNode(name, key);
     SortFolderTree(Mode);
     SelectFolderNode(key);
@@ -186,7 +176,6 @@ void TFolderForm::RenameSelectedFolder() {
     if (!row) {
       LoadFolderTree();  // someone else removed it: drop the stale node
     } else {
-      CurrentKey = node->Key;
       QString name = row->Name;
       if (Dialogs.RenameFolder->AskFolderName(name)) {
         FolderTree->setFocus();
@@ -217,7 +206,6 @@ void TFolderForm::DeleteFolder(int key) {
   }
   if (!deleted) return ReportFailure();
   RemoveFolderNode(key);
-  if (CurrentKey == key) CurrentKey = -1;
 }
 
 void TFolderForm::OpenSelectedFolder() {
@@ -228,7 +216,6 @@ void TFolderForm::OpenSelectedFolder() {
     LoadFolderTree();
     return Host.UpdateCommands();
   }
-  CurrentKey = node->Key;
   SetCurrentLabelSetName(StripTrailingSpaces(row->CollectionOf.toString()));
   if (ItemScreenLink) {
     ItemScreenLink->OpenFolder(row->Key, node->Name, LabelSetName);
@@ -244,7 +231,6 @@ void TFolderForm::ShowFolderProperties() {
   if (!node) return;
   const QString keyText = QString::number(node->Key);
   if (const std::optional<TFolderRecord> row = FolderStore.FindFolder(node->Key)) {
-    CurrentKey = node->Key;
     if (!row->CollectionOf.isNull()) labelSetText = StripTrailingSpaces(row->CollectionOf.toString());
     if (!row->DateCreated.isNull()) {
       const QString stored = row->DateCreated.toString();

@@ -67,7 +67,7 @@ public:
   void DeleteFolder(int key);
   void OpenSelectedFolder();
   void ShowFolderProperties();
-  // Makes the folder with that key the current one; false when there is no such row.
+  // True when the database still has a folder with that key.
   bool LocateFolder(int key);
 
   void AddFolderNode(const QString& name, int key);
@@ -122,6 +122,5 @@ private:
   QString LabelSetName = QStringLiteral("Generic");
   int Mode = 0;
   bool EnterFlag = false;
-  int CurrentKey = -1;  // the folder row the commands look at
   std::optional<TNewFolder> PendingFirstFolder;
 };

@@ -137,11 +137,24 @@ TEST_F(FolderScreenTest, TheFirstFolderOfAnEmptyDatabase) {
     Press(d, "OKBtn");
   });
   QString proposed;
-  NameFolder("My Coins", &proposed);
+  bool stayedOpen = false;
+  Desktop.AnswerModal([&](QDialog& d) {
+    auto* edit = d.findChild<QLineEdit*>("FolderNameEditBox");
+    proposed = d.windowTitle() + "|" + edit->text() + "|" + QString::number(edit->maxLength());
+    edit->clear();
+    Press(d, "OKBtn");  // refused with 1562
+    stayedOpen = d.isVisible();
+    edit->setText("My Coins");
+    Press(d, "OKBtn");
+  });
+  Desktop.AnswerButton(TButton::OK);
   Click(TSidebarEntry::Folders);
 
   const QList<TDesktopCall>& calls = Desktop.Calls();
-  ASSERT_EQ(calls.size(), 3);
+  ASSERT_EQ(calls.size(), 4);
+  EXPECT_TRUE(stayedOpen);
+  EXPECT_EQ(calls.at(3).Text, "This field cannot be empty");
+  EXPECT_EQ(calls.at(3).MsgKind, TMsgKind::Error);
   EXPECT_EQ(calls.at(0).Type, TDesktopCall::HeadingBoxCall);
   EXPECT_EQ(calls.at(0).Heading, "No Folders");
   EXPECT_EQ(calls.at(0).Text, GetMessage(44));
