@@ -238,14 +238,13 @@ void TFolderForm::ShowFolderProperties() {
       dateText = date.isValid() ? QLocale().toString(date, QLocale::ShortFormat) : stored;
     }
   }
-  QStringList totals;
+  TTotalsLinesResult totals;
   {
     const TWaitCursor wait;
-    const TTotalsLinesResult result = FolderTotalsLines(Database, node->Key);
-    if (result.Ok) totals = result.Lines;
-    else Desktop.MessageBox(result.Error, TMsgKind::Error, TButtons::OK);
+    totals = FolderTotalsLines(Database, node->Key);
   }
-  Dialogs.FolderProperties->ShowProperties(node->Name, keyText, dateText, labelSetText, totals);
+  if (!totals.Ok) Desktop.MessageBox(totals.Error, TMsgKind::Error, TButtons::OK);
+  Dialogs.FolderProperties->ShowProperties(node->Name, keyText, dateText, labelSetText, totals.Lines);
 }
 
 // --- adding -------------------------------------------------------------------------------
