@@ -35,6 +35,7 @@
 #include "folders/voOKBottomDlg.h"
 #include "folders/voRenameFolder.h"
 #include "folders/voWarningForm.h"
+#include "items/voItems.h"
 #include "labels/voLabelSelector.h"
 #include "platform/TDesktop.h"
 
@@ -365,6 +366,9 @@ void TMain::CreateWindows() {
   SetFolderTreeLoader([this] { FolderFormWindow->LoadFolderTree(); });
   WarningFormDialog = std::make_unique<TWarningForm>(Desktop, this);
   AddNewFolderDialog = std::make_unique<TAddNewFolder>(Desktop, this);
+  ItemFormWindow = std::make_unique<TItemForm>(*this, Desktop, Registry, Db);
+  SetScreen(ItemScreen, ItemFormWindow.get());
+  FolderFormWindow->AttachItemScreen(*ItemFormWindow);
   DataChangedDialogWindow = std::make_unique<TDataChangedDialog>(Desktop, this);
   RenameFolderDialog = std::make_unique<TRenameFolder>(Desktop, this);
   LabelSelectorDialog = std::make_unique<TLabelSelector>(Desktop, Db, this);
@@ -373,6 +377,7 @@ void TMain::CreateWindows() {
   FolderPropertiesDialog = std::make_unique<TFolderProperties>(Desktop, this);
   FolderFormWindow->AttachDialogs({AddNewFolderDialog.get(), LabelSelectorDialog.get(), RenameFolderDialog.get(),
                                    WarningFormDialog.get(), FolderPropertiesDialog.get()});
+  ItemFormWindow->AttachDialogs({DataChangedDialogWindow.get(), LabelSelectorDialog.get()});
   // Makes TLocationAndName and TQuickStartDialogBox, the last two of the order.
   DatabaseCommands = std::make_unique<TDatabaseCommands>(*this, Desktop, Registry, Db, this);
 }

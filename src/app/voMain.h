@@ -24,6 +24,7 @@ class TDataChangedDialog;
 class TFolderForm;
 class TFolderProperties;
 class TGetCollectionOf;
+class TItemForm;
 class TLabelSelector;
 class TOKBottomDlg;
 class TRenameFolder;
@@ -122,6 +123,7 @@ public:
   QList<QMenu*> TopMenus() const { return TopLevelMenus; }
   TAddNewFolder& AddNewFolder() { return *AddNewFolderDialog; }
   TFolderForm& FolderForm() { return *FolderFormWindow; }
+  TItemForm& ItemForm() { return *ItemFormWindow; }
   TWarningForm& WarningForm() { return *WarningFormDialog; }
   TDataChangedDialog& DataChangedDialog() { return *DataChangedDialogWindow; }
   TRenameFolder& RenameFolder() { return *RenameFolderDialog; }
@@ -216,6 +218,7 @@ private:
   std::unique_ptr<TFolderForm> FolderFormWindow;
   std::unique_ptr<TWarningForm> WarningFormDialog;
   std::unique_ptr<TAddNewFolder> AddNewFolderDialog;
+  std::unique_ptr<TItemForm> ItemFormWindow;
   std::unique_ptr<TDataChangedDialog> DataChangedDialogWindow;
   std::unique_ptr<TRenameFolder> RenameFolderDialog;
   std::unique_ptr<TLabelSelector> LabelSelectorDialog;

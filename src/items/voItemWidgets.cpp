@@ -1,0 +1,89 @@
+#include "items/voItemWidgets.h"
+
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolButton>
+
+void TClickLabel::mouseReleaseEvent(QMouseEvent* event) {
+  QLabel::mouseReleaseEvent(event);
+  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit Clicked();
+}
+
+void TClickLabel::paintEvent(QPaintEvent* event) {
+  const QRect area = contentsRect();
+  if (!pixmap().isNull() || text().isEmpty() || fontMetrics().horizontalAdvance(text()) <= area.width()) {
+    QLabel::paintEvent(event);
+    return;
+  }
+  QPainter painter(this);
+  painter.setFont(font());
+  painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
+  painter.drawText(area, int(alignment()), fontMetrics().elidedText(text(), Qt::ElideRight, area.width()));
+}
+
+TItemPanel::TItemPanel(const QString& name, bool shaded, QWidget* parent) : QFrame(parent), Shaded(shaded) {
+  setObjectName(name);
+  setAttribute(Qt::WA_StyledBackground, false);
+}
+
+void TItemPanel::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const QRectF area = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+  if (Shaded) {
+    // The colours of an active title bar, as the panel's design asks for.
+    const QColor caption = palette().color(QPalette::Active, QPalette::Highlight);
+    QLinearGradient shade(area.topLeft(), area.bottomLeft());
+    shade.setColorAt(0, caption.lighter(185));
+    shade.setColorAt(1, caption.lighter(150));
+    painter.setBrush(shade);
+  } else {
+    painter.setBrush(Qt::white);
+  }
+  painter.setPen(QColor(0xa9, 0xb5, 0xc2));
+  painter.drawRoundedRect(area, 4, 4);
+}
+
+TGradientPage::TGradientPage(const QString& name, QWidget* parent) : QWidget(parent) { setObjectName(name); }
+
+void TGradientPage::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  QLinearGradient shade(0, 0, 0, height());
+  shade.setColorAt(0, QColor(0xdf, 0xe6, 0xee));
+  shade.setColorAt(1, QColor(0xc0, 0xc0, 0xc0));  // silver at the foot
+  painter.fillRect(rect(), shade);
+}
+
+TItemNavigator::TItemNavigator(const QString& name, const QStringList& hints, QWidget* parent) : QWidget(parent) {
+  setObjectName(name);
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(2);
+  static const char* const Icons[4] = {"navfirst", "navprior", "navnext", "navlast"};
+  static const char* const Names[4] = {"First", "Prior", "Next", "Last"};
+  for (int i = 0; i < 4; ++i) {
+    auto* button = new QToolButton(this);
+    button->setObjectName(name + QLatin1String(Names[i]));
+    button->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(Icons[i]))));
+    button->setIconSize(QSize(16, 16));
+    button->setAutoRaise(false);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setToolTip(hints.value(i));
+    button->setStatusTip(hints.value(i));
+    button->setMinimumSize(30, 26);
+    row->addWidget(button);
+    Buttons[i] = button;
+    const auto kind = static_cast<TButtonKind>(i);
+    connect(button, &QToolButton::clicked, this, [this, kind] { emit Move(kind); });
+  }
+}
+
+void TItemNavigator::ShowPosition(int position, int count) {
+  Buttons[First]->setEnabled(position > 1);
+  Buttons[Prior]->setEnabled(position > 1);
+  Buttons[Next]->setEnabled(position >= 1 && position < count);
+  Buttons[Last]->setEnabled(position >= 1 && position < count);
+}

@@ -1,0 +1,65 @@
+#pragma once
+// The small pieces the item screen is built from: captions that act when clicked, the white
+// framed panels, the shaded page behind them and the four-button record navigator.
+#include <QFrame>
+#include <QLabel>
+#include <QWidget>
+
+class QToolButton;
+
+// A caption or picture that reports a left click (field links, Buy/Sell, Web Search).
+class TClickLabel : public QLabel {
+  Q_OBJECT
+public:
+  explicit TClickLabel(QWidget* parent = nullptr) : QLabel(parent) {}
+  explicit TClickLabel(const QString& text, QWidget* parent = nullptr) : QLabel(text, parent) {}
+
+signals:
+  void Clicked();
+
+protected:
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  // A caption longer than its field ends in "..." instead of being cut off mid-letter.
+  void paintEvent(QPaintEvent* event) override;
+};
+
+// A white panel with a thin frame; the Buy/Sell panel is shaded instead.
+class TItemPanel : public QFrame {
+  Q_OBJECT
+public:
+  explicit TItemPanel(const QString& name, bool shaded = false, QWidget* parent = nullptr);
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+
+private:
+  bool Shaded;
+};
+
+// A page whose background is a soft vertical gradient, as behind the item panels.
+class TGradientPage : public QWidget {
+  Q_OBJECT
+public:
+  explicit TGradientPage(const QString& name, QWidget* parent = nullptr);
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+};
+
+// First, previous, next and last record.
+class TItemNavigator : public QWidget {
+  Q_OBJECT
+public:
+  enum TButtonKind { First, Prior, Next, Last };
+  TItemNavigator(const QString& name, const QStringList& hints, QWidget* parent = nullptr);
+
+  QToolButton* Button(TButtonKind kind) const { return Buttons[kind]; }
+  // Which moves make sense at a position (1-based) of count rows.
+  void ShowPosition(int position, int count);
+
+signals:
+  void Move(TItemNavigator::TButtonKind kind);
+
+private:
+  QToolButton* Buttons[4] = {};
+};

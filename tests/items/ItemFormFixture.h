@@ -1,0 +1,136 @@
+#pragma once
+// The item screen as the user reaches it: a real main window over a real database file, the
+// folder opened from the folder list with the sidebar, every question answered by the
+// scripted desktop.
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QFocusEvent>
+#include <QMouseEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "app/voMain.h"
+#include "app/voRegistry.h"
+#include "app/voSidebar.h"
+#include "app/voStatusLine.h"
+#include "db/voDbCreator.h"
+#include "folders/voFolder.h"
+#include "items/voItems.h"
+#include "support/QtPrint.h"
+#include "support/TScriptedDesktop.h"
+#include "support/TTempFolder.h"
+
+class ItemFormTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    QString error;
+    ASSERT_TRUE(CreateCurrentDatabase(Temp.File(QStringLiteral("items.avdb")), &error)) << error.toStdString();
+    Registry.WriteDataBasePath(Temp.Path());
+    Registry.WriteDataBaseFileName(QStringLiteral("items.avdb"));
+    Main = std::make_unique<TMain>(Desktop, Registry);
+    Main->OpenLastDatabase();
+    ASSERT_TRUE(Main->Database().IsOpen());
+  }
+  void TearDown() override {
+    Main.reset();
+    EXPECT_TRUE(Desktop.AllAnswersUsed()) << "a scripted answer was never asked for";
+  }
+
+  TItemForm& Form() { return Main->ItemForm(); }
+
+  QVariant Exec(const QString& sql, const QVariantList& values = {}) {
+    QSqlQuery query(Main->Database().Connection());
+    EXPECT_TRUE(query.prepare(sql)) << query.lastError().text().toStdString();
+    for (const QVariant& v : values) query.addBindValue(v);
+    EXPECT_TRUE(query.exec()) << query.lastError().text().toStdString() << " in " << sql.toStdString();
+    if (query.isSelect()) return query.next() ? query.value(0) : QVariant();
+    return query.lastInsertId();
+  }
+  int Count(const QString& table, const QString& where = QStringLiteral("1"), const QVariantList& values = {}) {
+    return Exec(QStringLiteral("Select count(*) from %1 where %2").arg(table, where), values).toInt();
+  }
+  int AddFolder(const QString& name, const QVariant& labelSet = QStringLiteral("Generic")) {
+    return Exec(QStringLiteral("Insert into Folders (FFOLDER, FCollectionOf) values (?, ?)"), {name, labelSet}).toInt();
+  }
+  int AddItem(int folder, const QVariant& number, const QString& item, const QVariant& qty = {},
+              const QVariant& price = {}, const QVariant& value = {}) {
+    return Exec(QStringLiteral("Insert into Items (FRecordNumber, FItemFolderKey, FItem, FQty, FPrice, FEstimatedValue) "
+                               "values (?, ?, ?, ?, ?, ?)"),
+                {number, folder, item, qty, price, value})
+        .toInt();
+  }
+  QVariant ItemValue(int itemKey, const QString& column) {
+    return Exec(QStringLiteral("Select %1 from Items where FItemKey = ?").arg(column), {itemKey});
+  }
+
+  // The folder list shown with the sidebar, the folder selected and opened with "&Open Folder".
+  void OpenFolder(const QString& name) {
+    Main->LoadFolderTree();
+    if (Main->TopScreen() != FolderScreen) Click(TSidebarEntry::Folders);
+    ASSERT_EQ(Main->TopScreen(), FolderScreen);
+    QListWidget& list = *Main->FolderForm().FolderTree;
+    const QList<QListWidgetItem*> found = list.findItems(name, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << name.toStdString();
+    list.setCurrentItem(found.first());
+    Click(TSidebarEntry::Open);
+    ASSERT_EQ(Main->TopScreen(), ItemScreen);
+  }
+
+  void Click(TSidebarEntry entry) { Main->SidebarEntry(entry).Label().click(); }
+  bool SidebarOn(TSidebarEntry entry) { return Main->SidebarEntry(entry).EntryEnabled(); }
+  QString SidebarCaption(TSidebarEntry entry) { return Main->SidebarEntry(entry).Caption(); }
+  bool MenuOn(TCommand command) { return Main->Action(command)->isEnabled(); }
+  void Menu(TCommand command) { Main->Action(command)->trigger(); }
+
+  QString Position() { return Main->StatusLine().PanelText(1); }
+  QString EditState() { return Main->StatusLine().PanelText(2); }
+
+  QLineEdit* Edit(const QString& column) { return qobject_cast<QLineEdit*>(Form().FieldControl(column)); }
+  QString Shown(const QString& column) { return Form().ControlText(column); }
+  QString Label(int index) { return Form().Labels[size_t(index - 1)]->text(); }
+  // Types into a field as the user does: the text, then the focus leaves the field.
+  void Type(const QString& column, const QString& text) {
+    QWidget* control = Form().FieldControl(column);
+    ASSERT_NE(control, nullptr) << column.toStdString();
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) edit->setText(text);
+    else if (auto* memo = qobject_cast<QPlainTextEdit*>(control)) memo->setPlainText(text);
+    else if (auto* box = qobject_cast<QComboBox*>(control)) box->setCurrentText(text);
+    QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(control, &leave);
+  }
+  void ClickLabel(QLabel* label) {
+    const QPointF at(2, 2);
+    QMouseEvent press(QEvent::MouseButtonPress, at, label->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, label->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(label, &press);
+    QCoreApplication::sendEvent(label, &release);
+  }
+  void Page(int page) { Form().PageControl->setCurrentIndex(page); }
+
+  // Answers for the dialogs of the item screen.
+  void AnswerDataChanged(const char* button) {
+    Desktop.AnswerModal([button](QDialog& d) { d.findChild<QPushButton*>(button)->click(); });
+  }
+  void ChooseCategory(const QString& category) {
+    Desktop.AnswerModal([category](QDialog& d) {
+      auto* choices = d.findChild<QListWidget*>("Choices");
+      choices->setCurrentItem(choices->findItems(category, Qt::MatchExactly).value(0));
+      d.findChild<QPushButton*>("OKBtn")->click();
+    });
+  }
+
+  TTempFolder Temp;
+  TScriptedDesktop Desktop;
+  TRegistry Registry{Desktop, Temp.Settings()};
+  std::unique_ptr<TMain> Main;
+};
