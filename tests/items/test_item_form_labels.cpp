@@ -37,6 +37,8 @@ TEST_F(ItemFormTest, TemplateLabelsFollowTheFolderWithEntriesThirteenToSeventeen
       {"Antique Steam Engines", "Antique Steam Engines", {{2, "Year Mfg          Model #"}, {17, "Location"}}},
       {"Nobody Knows This", "Generic", {{1, "Item"}, {17, "Location in Collection"}, {24, "Secondary Color"}}},
       {"", "Generic", {{1, "Item"}, {10, "Email"}}},
+      // Another text of the catalogue is no template: its neighbours must not become labels.
+      {"%s is a required field", "Generic", {{1, "Item"}, {2, "SKU/Serial Number"}, {28, "Comments and Missing Parts"}}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.LabelSet);
@@ -157,6 +159,18 @@ TEST_F(ItemFormTest, CustomSetsAreCutToTheirLimitsAndTheirLinksComeAndGo) {
   // The totals labels stay regular, the Buy/Sell caption blue.
   EXPECT_FALSE(Form().TotalCostLabel->font().bold());
   EXPECT_EQ(Form().BuySell->palette().color(QPalette::Active, QPalette::WindowText), QColor(0, 0, 255));
+}
+
+TEST_F(ItemFormTest, CustomLabelsTableIsMadeWhenMissingAndWithoutItNoCustomSetApplies) {
+  Exec("Drop Table CustomLabels");
+  AddFolder(QStringLiteral("Mine"), QStringLiteral("My Set"));
+  OpenFolder(QStringLiteral("Mine"));
+  EXPECT_EQ(Label(1), "Item");
+  EXPECT_EQ(Form().CurrentLabelSetName(), "Generic");
+  EXPECT_FALSE(Form().TableExists("customlabels"));
+  EXPECT_TRUE(Form().EnsureCustomLabelsTable());
+  EXPECT_TRUE(Form().TableExists("CUSTOMLABELS"));
+  EXPECT_EQ(Count("CustomLabels"), 0);
 }
 
 TEST_F(ItemFormTest, TheTotalsPageSumsTheWholeFolderAndComesBackToTheFirstRecord) {
