@@ -206,7 +206,7 @@ QWidget* TItemForm::MakeField(const TFieldDesign& design, QWidget* panel) {
       DBMemo = new QPlainTextEdit(panel);
       DBMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
       DBMemo->setTabChangesFocus(true);
-      DBMemo->setFixedHeight(DBMemo->fontMetrics().lineSpacing() * 4 + 12);
+      DBMemo->setFixedHeight(DBMemo->fontMetrics().lineSpacing() * 3 + 12);
       control = DBMemo;
       break;
     default: {
@@ -248,18 +248,18 @@ void TItemForm::BuildItemsPage() {
   ItemsBlock->setObjectName(QStringLiteral("ItemsBlock"));
   ItemsBlock->setAutoFillBackground(false);
   auto* block = new QGridLayout(ItemsBlock);
-  block->setContentsMargins(12, 12, 12, 12);
+  block->setContentsMargins(8, 6, 8, 6);
   block->setHorizontalSpacing(8);
-  block->setVerticalSpacing(8);
+  block->setVerticalSpacing(6);
 
   TItemPanel* panels[5] = {};
   QGridLayout* grids[4] = {};
   for (int p = 1; p <= 3; ++p) {
     panels[p] = new TItemPanel(QStringLiteral("Panel%1").arg(p), false, ItemsBlock);
     grids[p] = new QGridLayout(panels[p]);
-    grids[p]->setContentsMargins(10, 8, 10, 10);
+    grids[p]->setContentsMargins(10, 6, 10, 8);
     grids[p]->setHorizontalSpacing(10);
-    grids[p]->setVerticalSpacing(6);
+    grids[p]->setVerticalSpacing(4);
   }
   panels[4] = new TItemPanel(QStringLiteral("Panel4"), true, ItemsBlock);
 
@@ -269,7 +269,7 @@ void TItemForm::BuildItemsPage() {
     QWidget* panel = panels[design.Panel];
     QWidget* control = MakeField(design, panel);
     auto* cell = new QVBoxLayout;
-    cell->setSpacing(2);
+    cell->setSpacing(1);
     if (design.LabelIndex > 0) {
       auto* label = new TClickLabel(panel);
       label->setObjectName(QStringLiteral("Label%1").arg(design.LabelIndex));
@@ -602,13 +602,15 @@ void TItemForm::ReportRefusal(const TItemResult& result) {
   if (!result.Column.isEmpty() && Items.IsEditing()) FocusField(result.Column);
 }
 
-void TItemForm::FocusField(const QString& column) {
+void TItemForm::FocusField(const QString& column, bool selectAll) {
   QWidget* control = FieldControl(column);
   if (!control) return;
   if (ActivePage() != ItemsPage) return;
   Committing = true;
   control->setFocus(Qt::OtherFocusReason);
   Committing = false;
+  // As when tabbing into a field: typing replaces the folder's name or the old text.
+  if (auto* edit = qobject_cast<QLineEdit*>(control); edit && selectAll) edit->selectAll();
   SetFieldColour(control, Items.IsEditing());
 }
 
@@ -675,7 +677,7 @@ void TItemForm::AddRecord() {
   const bool itemsPage = ActivePage() == ItemsPage;
   // On another page the new row starts empty.
   Items.AddRecord(itemsPage);
-  if (itemsPage) FocusField(QStringLiteral("FItem"));
+  if (itemsPage) FocusField(QStringLiteral("FItem"), true);
   MainThumbNail->hide();
   ShowEditState();
   ShowRecordPosition();
@@ -689,7 +691,7 @@ void TItemForm::EditRecord() {
     return;
   }
   Items.EditRecord();
-  if (ActivePage() == ItemsPage) FocusField(QStringLiteral("FItem"));
+  if (ActivePage() == ItemsPage) FocusField(QStringLiteral("FItem"), true);
   ShowEditState();
   Host.UpdateCommands();
 }

@@ -179,7 +179,7 @@ private:
   bool CommitField(const TBinding& binding);
   bool CommitFields();
   void ReportRefusal(const TItemResult& result);
-  void FocusField(const QString& column);
+  void FocusField(const QString& column, bool selectAll = false);
   void AfterMove();
   void Navigate(TItemNavigator::TButtonKind kind);
   void LabelClicked(TClickLabel* label);
