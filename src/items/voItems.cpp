@@ -224,7 +224,7 @@ QWidget* TItemForm::MakeField(const TFieldDesign& design, QWidget* panel) {
   control->setObjectName(QLatin1String(design.Control));
   control->installEventFilter(this);
   control->setAutoFillBackground(true);
-  Bindings.append({control, column, design.LabelIndex, design.Kind});
+  Bindings.append({control, column, design.LabelIndex, design.Kind, typed});
   if (design.Kind != StateField) FieldNames << column;
   return control;
 }
@@ -241,7 +241,6 @@ void TItemForm::BuildItemsPage() {
   // The panels stay together in the middle of the page; a page too small for them scrolls.
   ItemsScroll->setAlignment(Qt::AlignCenter);
   ItemsScroll->viewport()->setAutoFillBackground(false);
-  ItemsScroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
   pageLayout->addWidget(ItemsScroll);
 
   ItemsBlock = new QWidget;
@@ -520,16 +519,10 @@ void TItemForm::ShowField(const TBinding& binding, const TItemRecord& record, bo
       text = NumberText(value, binding.Kind == MoneyField, editing);
       limit = editing ? NumberTyped : 32767;
       break;
-    default: {
+    default:
       text = value.toString();
-      for (const TFieldDesign& design : FieldDesign)
-        if (QLatin1String(design.Column) == binding.Column) {
-          limit = design.MaxTyped;
-          const int width = ItemColumns::MaxLength(ItemColumns::IndexOf(binding.Column));
-          if (width > 0 && width < limit) limit = width;
-        }
+      limit = binding.Limit;
       break;
-    }
   }
   // Never cut what is stored: a longer value widens the limit, and the record refuses it on
   // saving with words the user can act on.
@@ -639,8 +632,10 @@ bool TItemForm::eventFilter(QObject* watched, QEvent* event) {
         SetFieldColour(control, Items.IsEditing());
       } else if (event->type() == QEvent::FocusOut) {
         SetFieldColour(control, false);
-        // A pop-up (the state list, a menu) takes the focus only for a moment.
-        if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) CommitField(*binding);
+        // A pop-up (the state list, a menu) or another program takes the focus only for a
+        // while; the typing is handed over when the user moves on or saves.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) CommitField(*binding);
       }
     }
   }

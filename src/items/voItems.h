@@ -159,6 +159,7 @@ private:
     QString Column;
     int LabelIndex = 0;  // 0 for the second address line
     int Kind = 0;
+    int Limit = 0;  // most characters typed; 0 when the control has no limit of its own
   };
 
   void BuildItemsPage();

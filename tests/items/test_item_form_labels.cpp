@@ -325,6 +325,8 @@ TEST_F(ItemFormTest, ThePanelsStayWholeAndCentredAtCommonWindowSizes) {
       Main->grab().save(QStringLiteral("%1/totals-%2.png").arg(shots).arg(size.width()));
       Page(ViewAllPage);
       Main->grab().save(QStringLiteral("%1/viewall-%2.png").arg(shots).arg(size.width()));
+      Page(ImagesPage);
+      Main->grab().save(QStringLiteral("%1/images-%2.png").arg(shots).arg(size.width()));
       Page(ItemsPage);
       Click(TSidebarEntry::Edit);
       Main->grab().save(QStringLiteral("%1/editing-%2.png").arg(shots).arg(size.width()));
