@@ -27,7 +27,10 @@ public:
   void SetSidebarCaptions(int) override {}
   void RunSidebarCommand(int) override {}
   TStatusLine& StatusLine() override { return Status; }
+  void SetCurrentLabelSetName(const QString& name) override { LabelSet = name; }
+  QString CurrentLabelSetName() const override { return LabelSet; }
   TStatusLine Status;
+  QString LabelSet = QStringLiteral("Generic");
 };
 
 struct TBenchScreen {

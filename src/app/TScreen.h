@@ -37,8 +37,6 @@ public:
   // Its caption as the title shows it: "Address Book", "Select/Create a Folder", the
   // folder's name.
   virtual QString Caption() const = 0;
-  // Item screen: the open folder's label-set name (the title's "Collection of ...").
-  virtual QString LabelSetName() const { return {}; }
 
   // --- life on the stack --------------------------------------------------------------------
   // Asked before the screen is shown and pushed, after the screen below agreed to close.
@@ -93,4 +91,8 @@ public:
   // 12 Exit, 13 Help), as if its entry was clicked; disabled entries do nothing.
   virtual void RunSidebarCommand(int number) = 0;
   virtual TStatusLine& StatusLine() = 0;
+  // The open folder's label-set name, kept once by the main window: stores the name when it
+  // is a template or an existing custom set, otherwise "Generic".
+  virtual void SetCurrentLabelSetName(const QString& name) = 0;
+  virtual QString CurrentLabelSetName() const = 0;
 };

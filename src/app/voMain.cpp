@@ -37,6 +37,8 @@
 #include "folders/voWarningForm.h"
 #include "items/voItems.h"
 #include "labels/voLabelSelector.h"
+#include "labels/voLabelSets.h"
+#include "labels/voLabelTemplates.h"
 #include "platform/TDesktop.h"
 
 namespace {
@@ -828,6 +830,11 @@ void TMain::EnableMainMenu() {
   for (QMenu* menu : TopLevelMenus) menu->menuAction()->setEnabled(true);
 }
 
+void TMain::SetCurrentLabelSetName(const QString& name) {
+  LabelSetName = Db.IsOpen() ? ResolveLabelSetName(Db.Connection(), StripTrailingSpaces(name))
+                             : GetMessage(GenericTemplateNumber);
+}
+
 void TMain::UpdateTitle() {
   QString caption = Registry.ReadProgramName();
   if (Db.IsOpen()) {
@@ -840,7 +847,7 @@ void TMain::UpdateTitle() {
       case ItemScreen:
         if (screen)
           caption += QStringLiteral(" ") + screen->Caption() + QStringLiteral(" (Collection of ") +
-                     screen->LabelSetName() + QStringLiteral(")");
+                     CurrentLabelSetName() + QStringLiteral(")");
         break;
       default: break;
     }

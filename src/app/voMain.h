@@ -101,6 +101,8 @@ public:
   void DisplayHint(const QString& hint);
   void StatusLineResize();
   TStatusLine& StatusLine() override { return *Status; }
+  void SetCurrentLabelSetName(const QString& name) override;
+  QString CurrentLabelSetName() const override { return LabelSetName; }
 
   // --- the database file -------------------------------------------------------------------
   // The folder window reads its folders after a database was opened.
@@ -158,6 +160,7 @@ protected:
   void changeEvent(QEvent* event) override;
 
 private:
+  QString LabelSetName = QStringLiteral("Generic");
   void BuildMenus();
   void BuildSidebar();
   void FormCreate();

@@ -17,7 +17,6 @@
 #include "folders/voWarningForm.h"
 #include "items/voTotals.h"
 #include "labels/voLabelSelector.h"
-#include "labels/voLabelSets.h"
 #include "platform/TDesktop.h"
 
 namespace {
@@ -216,9 +215,9 @@ void TFolderForm::OpenSelectedFolder() {
     LoadFolderTree();
     return Host.UpdateCommands();
   }
-  SetCurrentLabelSetName(StripTrailingSpaces(row->CollectionOf.toString()));
+  Host.SetCurrentLabelSetName(StripTrailingSpaces(row->CollectionOf.toString()));
   if (ItemScreenLink) {
-    ItemScreenLink->OpenFolder(row->Key, node->Name, LabelSetName);
+    ItemScreenLink->OpenFolder(row->Key, node->Name);
     Host.PushScreen(ItemScreen);
   }
   Host.UpdateCommands();
@@ -258,10 +257,6 @@ TNewFolder TFolderForm::AskNewFolder() {
   return {name, labelSet};
 }
 
-void TFolderForm::SetCurrentLabelSetName(const QString& name) {
-  LabelSetName = ResolveLabelSetName(Database.Connection(), name);
-}
-
 bool TFolderForm::AskCreateFirstFolder() {
   return Desktop.HeadingBox(QStringLiteral("No Folders"), GetMessage(44), TMsgKind::Information,
                             TButtons::YesNo) == TButton::Yes;
@@ -271,7 +266,7 @@ void TFolderForm::AddNewFolder() {
   const TNewFolder folder = AskNewFolder();
   if (folder.LabelSet.isEmpty()) return;
   AddFolder(folder.Name, folder.LabelSet);
-  SetCurrentLabelSetName(folder.LabelSet);
+  Host.SetCurrentLabelSetName(folder.LabelSet);
 }
 
 // --- TScreen ------------------------------------------------------------------------------
@@ -282,7 +277,7 @@ bool TFolderForm::MayPush() {
   if (!AskCreateFirstFolder()) return false;
   const TNewFolder folder = AskNewFolder();
   if (folder.LabelSet.isEmpty()) return false;
-  SetCurrentLabelSetName(folder.LabelSet);
+  Host.SetCurrentLabelSetName(folder.LabelSet);
   PendingFirstFolder = folder;
   return true;
 }

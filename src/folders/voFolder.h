@@ -34,7 +34,7 @@ struct TFolderDialogs {
 class TFolderOpener {
 public:
   virtual ~TFolderOpener() = default;
-  virtual void OpenFolder(int key, const QString& name, const QString& labelSetName) = 0;
+  virtual void OpenFolder(int key, const QString& name) = 0;
 };
 
 // A folder the user asked for: its name and label set; both empty when cancelled.
@@ -54,8 +54,6 @@ public:
 
   // The label set of the folder being added or opened: the name when it is a template or a
   // custom set, else "Generic".
-  void SetCurrentLabelSetName(const QString& name);
-  QString CurrentLabelSetName() const { return LabelSetName; }
 
   // --- the list ---------------------------------------------------------------------------
   void LoadFolderTree();
@@ -119,7 +117,6 @@ private:
   TFolderStore FolderStore;
   TFolderDialogs Dialogs;
   TFolderOpener* ItemScreenLink = nullptr;
-  QString LabelSetName = QStringLiteral("Generic");
   int Mode = 0;
   bool EnterFlag = false;
   std::optional<TNewFolder> PendingFirstFolder;

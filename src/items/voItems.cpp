@@ -644,10 +644,7 @@ bool TItemForm::eventFilter(QObject* watched, QEvent* event) {
 
 // --- the folder ------------------------------------------------------------------------------------------
 
-void TItemForm::OpenFolder(int key, const QString& name, const QString& labelSetName) {
-  SetCurrentLabelSetName(labelSetName);
-  OpenFolder(qint64(key), name);
-}
+void TItemForm::OpenFolder(int key, const QString& name) { OpenFolder(qint64(key), name); }
 
 void TItemForm::OpenFolder(qint64 key, const QString& name) {
   setWindowTitle(name);
@@ -857,21 +854,17 @@ void TItemForm::ComputeTotals() {
 
 // --- labels ---------------------------------------------------------------------------------------
 
-void TItemForm::SetCurrentLabelSetName(const QString& name) {
-  LabelSet = Database.IsOpen() ? ResolveLabelSetName(Database.Connection(), StripTrailingSpaces(name))
-                               : GetMessage(GenericTemplateNumber);
-}
-
 void TItemForm::ResolveLabels() {
-  const int number = FindMessageNumber(LabelSet);
+  const QString labelSet = Host.CurrentLabelSetName();
+  const int number = FindMessageNumber(labelSet);
   if (IsTemplateFirstNumber(number)) {
     ApplyTemplateLabels(number);
     return;
   }
   // A custom set, or a name that only happens to be some other text of the catalogue: such a
   // text is no template, and applying it as one would put stray texts on the labels.
-  if (Database.IsOpen() && ReadCustomLabelSet(Database.Connection(), LabelSet)) {
-    ApplyCustomLabels(LabelSet);
+  if (Database.IsOpen() && ReadCustomLabelSet(Database.Connection(), labelSet)) {
+    ApplyCustomLabels(labelSet);
     return;
   }
   ApplyTemplateLabels(0);
@@ -888,7 +881,7 @@ void TItemForm::SetLabelCaptions(const QStringList& captions) {
 
 void TItemForm::ApplyTemplateLabels(int first) {
   if (first == 0) first = GenericTemplateNumber;
-  LabelSet = TemplateCategoryName(first);
+  Host.SetCurrentLabelSetName(TemplateCategoryName(first));
   Host.UpdateTitle();
   SetLabelCaptions(TemplateCaptions(first));
   RefreshViewAllColumns();
@@ -994,7 +987,7 @@ void TItemForm::ChangeLabelsMenuItemClick() {
                        TMsgKind::Error, TButtons::OK);
     return;
   }
-  SetCurrentLabelSetName(name);
+  Host.SetCurrentLabelSetName(name);
   ResolveLabels();
   Host.UpdateTitle();
   Host.UpdateCommands();

@@ -49,7 +49,7 @@ public:
   // The folder list pushes the screen afterwards.
   void OpenFolder(qint64 key, const QString& name);
   // The folder list's way in: the folder with the name of its label set.
-  void OpenFolder(int key, const QString& name, const QString& labelSetName) override;
+  void OpenFolder(int key, const QString& name) override;
   qint64 FolderKey() const { return Items.FolderKey(); }
   QString FolderName() const { return Items.FolderName(); }
   TItemRowset& Rowset() { return Items; }
@@ -85,8 +85,6 @@ public:
 
   // --- labels --------------------------------------------------------------------------------
   // The label set the open folder names; unknown names fall back to "Generic".
-  void SetCurrentLabelSetName(const QString& name);
-  QString CurrentLabelSetName() const { return LabelSet; }
   // Looks the current name up and applies its template or custom set.
   void ResolveLabels();
   void ApplyTemplateLabels(int first);
@@ -138,7 +136,6 @@ public:
   // --- TScreen ---------------------------------------------------------------------------------
   QWidget& Widget() override { return *this; }
   QString Caption() const override { return windowTitle(); }
-  QString LabelSetName() const override { return LabelSet; }
   void BeforeShow() override;
   void AfterShow() override;
   void Pushed() override;
@@ -207,7 +204,6 @@ private:
   QStringList FieldNames;
   QStringList Captions;           // FieldLabels
   QList<QLabel*> ScreenLabels;    // every label of the screen, in component order
-  QString LabelSet = QStringLiteral("Generic");
   int Page = 0;                   // the page shown before the current change
   bool Loading = false;           // the controls are being filled, not typed into
   bool Committing = false;

@@ -22,7 +22,6 @@ public:
 
   QWidget& Widget() override { return *this; }
   QString Caption() const override { return CaptionText; }
-  QString LabelSetName() const override { return LabelSet; }
   bool MayPush() override { return AcceptPush; }
   void Pushed() override { ++PushedCount; }
   void BeforeShow() override { ++ShownCount; }
@@ -54,7 +53,6 @@ public:
   }
 
   QString CaptionText;
-  QString LabelSet = QStringLiteral("Generic");
   QLineEdit* Editor;
   TScreenState Data;
   bool AcceptPush = true;

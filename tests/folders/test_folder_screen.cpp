@@ -26,10 +26,12 @@
 namespace {
 
 // Stands in for the item screen, which takes over once a folder is opened.
+// Records each folder with the label-set name the main window holds at that moment.
 struct TOpenedFolders : TFolderOpener {
   QStringList Calls;
-  void OpenFolder(int key, const QString& name, const QString& labelSetName) override {
-    Calls << QStringLiteral("%1 %2 %3").arg(key).arg(name, labelSetName);
+  TScreenHost* Host = nullptr;
+  void OpenFolder(int key, const QString& name) override {
+    Calls << QStringLiteral("%1 %2 %3").arg(key).arg(name, Host->CurrentLabelSetName());
   }
 };
 
@@ -42,6 +44,7 @@ protected:
     Main = std::make_unique<TMain>(Desktop, Registry);
     Main->OpenLastDatabase();
     ASSERT_TRUE(Main->Database().IsOpen());
+    Opened.Host = Main.get();
     Form().AttachItemScreen(Opened);
   }
   void TearDown() override { Main.reset(); }
@@ -171,7 +174,7 @@ TEST_F(FolderScreenTest, TheFirstFolderOfAnEmptyDatabase) {
   EXPECT_EQ(Count("Folders", "FFOLDER = 'My Coins' and FCollectionOf = 'Coins' and FDateCreated = ?",
                   {QDate::currentDate().toString(Qt::ISODate)}),
             1);
-  EXPECT_EQ(Form().CurrentLabelSetName(), "Coins");
+  EXPECT_EQ(Main->CurrentLabelSetName(), "Coins");
   EXPECT_TRUE(Main->windowTitle().contains("(Select/Create a Folder)")) << Main->windowTitle().toStdString();
   EXPECT_EQ(Caption(TSidebarEntry::Open), "&Open Folder");
   EXPECT_EQ(Caption(TSidebarEntry::Add), "&Add Folder");
@@ -227,7 +230,7 @@ TEST_F(FolderScreenTest, SortModesFromTheMenusTheSidebarAndAnAddedFolder) {
   Click(TSidebarEntry::Add);
   EXPECT_EQ(Names(), (QStringList{"gamma", "Delta", "beta", "Alpha"}));
   EXPECT_EQ(Selected(), "Delta");
-  EXPECT_EQ(Form().CurrentLabelSetName(), "Coins");
+  EXPECT_EQ(Main->CurrentLabelSetName(), "Coins");
 
   // The keyboard's Folder entry keeps the order; the sidebar's "&Folders" resets it.
   Click(TSidebarEntry::Close);

@@ -46,7 +46,7 @@ TEST_F(ItemFormTest, TemplateLabelsFollowTheFolderWithEntriesThirteenToSeventeen
     AddFolder(QStringLiteral("Shelf"), QString::fromLatin1(c.LabelSet));
     OpenFolder(QStringLiteral("Shelf"));
     for (const auto& [index, caption] : c.Labels) EXPECT_EQ(Label(index), caption) << index;
-    EXPECT_EQ(Form().CurrentLabelSetName(), c.Shown);
+    EXPECT_EQ(Main->CurrentLabelSetName(), c.Shown);
     EXPECT_TRUE(Main->windowTitle().contains(QStringLiteral("Shelf (Collection of %1)").arg(c.Shown)));
     EXPECT_EQ(Form().FieldLabels().size(), 28);
     Click(TSidebarEntry::Close);
@@ -56,7 +56,7 @@ TEST_F(ItemFormTest, TemplateLabelsFollowTheFolderWithEntriesThirteenToSeventeen
   AddFolder(QStringLiteral("Bare"), QVariant());
   OpenFolder(QStringLiteral("Bare"));
   EXPECT_EQ(Label(1), "Item");
-  EXPECT_EQ(Form().CurrentLabelSetName(), "Generic");
+  EXPECT_EQ(Main->CurrentLabelSetName(), "Generic");
 }
 
 TEST_F(ItemFormTest, ChangeLabelsStoresTheChoiceAndCancellingChangesNothing) {
@@ -119,7 +119,7 @@ TEST_F(ItemFormTest, CustomSetsAreCutToTheirLimitsAndTheirLinksComeAndGo) {
   Exec("Update Items set FMaker = 'www.example.org', FDescription = 'me@example.org' where FItemKey = ?", {key});
   OpenFolder(QStringLiteral("Mine"));
 
-  EXPECT_EQ(Form().CurrentLabelSetName(), "my set");
+  EXPECT_EQ(Main->CurrentLabelSetName(), "my set");
   EXPECT_EQ(Label(24), "Secondary Colo");
   EXPECT_EQ(Label(28), QString("A comment caption that is much too long for its label").left(MaxLabelLength(28)));
   EXPECT_EQ(Form().FieldLabels().value(23), "Secondary Colo");
@@ -166,7 +166,7 @@ TEST_F(ItemFormTest, CustomLabelsTableIsMadeWhenMissingAndWithoutItNoCustomSetAp
   AddFolder(QStringLiteral("Mine"), QStringLiteral("My Set"));
   OpenFolder(QStringLiteral("Mine"));
   EXPECT_EQ(Label(1), "Item");
-  EXPECT_EQ(Form().CurrentLabelSetName(), "Generic");
+  EXPECT_EQ(Main->CurrentLabelSetName(), "Generic");
   EXPECT_FALSE(Form().TableExists("customlabels"));
   EXPECT_TRUE(Form().EnsureCustomLabelsTable());
   EXPECT_TRUE(Form().TableExists("CUSTOMLABELS"));
