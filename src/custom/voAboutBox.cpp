@@ -11,6 +11,7 @@
 #include "app/voMessages.h"
 #include "app/voRegistry.h"
 #include "common/voCommon.h"
+#include "common/voDialogParts.h"
 #include "custom/voLinkLabel.h"
 #include "custom/voPictureBox.h"
 #include "custom/voWebLinks.h"
@@ -67,10 +68,8 @@ TAboutBox::TAboutBox(TRegistry& registry, TDesktop& desktop, TUse use, QWidget* 
   CopyrightLabel = MakeLabel(Panel1, "Copyright");
   connect(Web, &TLinkLabel::Clicked, this, &TAboutBox::WebAddressClick);
 
-  OK = new QPushButton(QStringLiteral("OK"), Panel2);
-  OK->setObjectName(QStringLiteral("OKButton"));
+  OK = MakeButton(Panel2, QStringLiteral("OK"), QStringLiteral("OKButton"), TButtonRole::Default);
   OK->setAccessibleName(QStringLiteral("OK"));
-  OK->setDefault(true);
   connect(OK, &QPushButton::clicked, this, &QDialog::accept);
   // The splash never shows the OK button; only the modal box makes the address a link.
   OK->setVisible(Use == Modal);

@@ -1,11 +1,11 @@
 #include "db/voLocationAndName.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 
 #include "app/voRegistry.h"
+#include "common/voDialogParts.h"
 #include "db/voDatabase.h"
 #include "platform/TDesktop.h"
 
@@ -30,9 +30,7 @@ TLocationAndName::TLocationAndName(TDesktop& desktop, TRegistry& registry, const
   NameLabel->setObjectName(QStringLiteral("NameLabel"));
   // Users copy the location into a file manager.
   for (QLabel* value : {LocationLabel, NameLabel}) value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  OkButton = new QPushButton(QStringLiteral("OK"), this);
-  OkButton->setObjectName(QStringLiteral("OkButton"));
-  OkButton->setDefault(true);
+  OkButton = MakeButton(this, QStringLiteral("OK"), QStringLiteral("OkButton"), TButtonRole::Default);
   connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
 
   auto* values = new QGridLayout;
@@ -43,16 +41,12 @@ TLocationAndName::TLocationAndName(TDesktop& desktop, TRegistry& registry, const
   values->setColumnStretch(1, 1);
   values->setHorizontalSpacing(12);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(OkButton);
-
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(StatusLabel);
   layout->addSpacing(6);
   layout->addLayout(values);
   layout->addSpacing(8);
-  layout->addLayout(buttons);
+  layout->addLayout(MakeRightButtonRow({OkButton}));
   setMinimumWidth(420);
 }
 

@@ -2,11 +2,12 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include "common/voDialogParts.h"
 
 TQuickStartDialogBox::TQuickStartDialogBox(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
@@ -31,12 +32,8 @@ TQuickStartDialogBox::TQuickStartDialogBox(QWidget* parent)
   DoNotShowThisDialogBoxAgainCheckBox = new QCheckBox(QStringLiteral("Do not show this dialog box again."), this);
   DoNotShowThisDialogBoxAgainCheckBox->setObjectName(QStringLiteral("DoNotShowThisDialogBoxAgainCheckBox"));
 
-  OkBtn = new QPushButton(QStringLiteral("OK"), this);
-  OkBtn->setObjectName(QStringLiteral("OkBtn"));
-  OkBtn->setDefault(true);
-  HelpBtn = new QPushButton(QStringLiteral("Help"), this);
-  HelpBtn->setObjectName(QStringLiteral("HelpBtn"));
-  HelpBtn->setAutoDefault(false);
+  OkBtn = MakeButton(this, QStringLiteral("OK"), QStringLiteral("OkBtn"), TButtonRole::Default);
+  HelpBtn = MakeButton(this, QStringLiteral("Help"), QStringLiteral("HelpBtn"), TButtonRole::NeverDefault);
   connect(OkBtn, &QPushButton::clicked, this, &QDialog::accept);
   connect(HelpBtn, &QPushButton::clicked, this, [this] {
     if (HelpHandler) HelpHandler();
@@ -47,17 +44,12 @@ TQuickStartDialogBox::TQuickStartDialogBox(QWidget* parent)
   choices->addWidget(CreateDatabaseRadioButton);
   choices->addWidget(FindExistingDataBaseRadioButton);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(OkBtn);
-  buttons->addWidget(HelpBtn);
-
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(heading);
   layout->addLayout(choices);
   layout->addWidget(DoNotShowThisDialogBoxAgainCheckBox);
   layout->addSpacing(8);
-  layout->addLayout(buttons);
+  layout->addLayout(MakeRightButtonRow({OkBtn, HelpBtn}));
   layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 

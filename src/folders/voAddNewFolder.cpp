@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,6 +10,7 @@
 
 #include "app/voMessages.h"
 #include "app/voRegistry.h"
+#include "common/voDialogParts.h"
 #include "platform/TDesktop.h"
 
 TAddNewFolder::TAddNewFolder(TDesktop& desktop, QWidget* parent)
@@ -30,24 +30,15 @@ TAddNewFolder::TAddNewFolder(TDesktop& desktop, QWidget* parent)
   frameLayout->addWidget(Label);
   frameLayout->addWidget(Edit);
 
-  OK = new QPushButton(QStringLiteral("OK"), this);
-  OK->setObjectName(QStringLiteral("OKBtn"));
-  OK->setDefault(true);
-  OK->setAutoDefault(true);
-  Cancel = new QPushButton(QStringLiteral("Cancel"), this);
-  Cancel->setObjectName(QStringLiteral("CancelBtn"));
-  Cancel->setAutoDefault(false);
+  OK = MakeButton(this, QStringLiteral("OK"), QStringLiteral("OKBtn"), TButtonRole::Default);
+  Cancel = MakeButton(this, QStringLiteral("Cancel"), QStringLiteral("CancelBtn"), TButtonRole::NeverDefault);
   connect(OK, &QPushButton::clicked, this, &TAddNewFolder::OKBtnClick);
   // Escape and Cancel both reject.
   connect(Cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(OK);
-  buttons->addWidget(Cancel);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(frame);
-  layout->addLayout(buttons);
+  layout->addLayout(MakeRightButtonRow({OK, Cancel}));
   layout->setSizeConstraint(QLayout::SetFixedSize);
   Prepare(FolderMode, QString());
 }

@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/voDialogParts.h"
+
 TDataChangedDialog::TDataChangedDialog(TDesktop& desktop, QWidget* parent) : QDialog(parent), Desktop(desktop) {
   setObjectName(QStringLiteral("DataChangedDialog"));
   setWindowTitle(QStringLiteral("Information"));
@@ -12,15 +14,9 @@ TDataChangedDialog::TDataChangedDialog(TDesktop& desktop, QWidget* parent) : QDi
   Prompt = new QLabel(this);
   Prompt->setObjectName(QStringLiteral("Prompt"));
   Prompt->setWordWrap(true);
-  Yes = new QPushButton(QStringLiteral("Save and Close"), this);
-  Yes->setObjectName(QStringLiteral("Yes"));
-  Yes->setDefault(true);
-  No = new QPushButton(QStringLiteral("Discard Changes and Close"), this);
-  No->setObjectName(QStringLiteral("No"));
-  No->setAutoDefault(false);
-  CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
-  CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-  CancelBtn->setAutoDefault(false);
+  Yes = MakeButton(this, QStringLiteral("Save and Close"), QStringLiteral("Yes"), TButtonRole::Default);
+  No = MakeButton(this, QStringLiteral("Discard Changes and Close"), QStringLiteral("No"), TButtonRole::NeverDefault);
+  CancelBtn = MakeButton(this, QStringLiteral("Cancel"), QStringLiteral("CancelBtn"), TButtonRole::NeverDefault);
 
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(Yes);

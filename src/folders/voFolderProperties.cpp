@@ -1,12 +1,12 @@
 #include "folders/voFolderProperties.h"
 
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "app/voMessages.h"
+#include "common/voDialogParts.h"
 #include "platform/TDesktop.h"
 
 TFolderProperties::TFolderProperties(TDesktop& desktop, QWidget* parent) : QDialog(parent), Desktop(desktop) {
@@ -22,15 +22,10 @@ TFolderProperties::TFolderProperties(TDesktop& desktop, QWidget* parent) : QDial
     Lines[i]->setTextFormat(Qt::PlainText);
     lines->addWidget(Lines[i]);
   }
-  OKButton = new QPushButton(QStringLiteral("OK"), this);
-  OKButton->setObjectName(QStringLiteral("OKButton"));
-  OKButton->setDefault(true);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(OKButton);
+  OKButton = MakeButton(this, QStringLiteral("OK"), QStringLiteral("OKButton"), TButtonRole::Default);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(panel);
-  layout->addLayout(buttons);
+  layout->addLayout(MakeRightButtonRow({OKButton}));
   setMinimumWidth(340);
   connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
 }

@@ -1,9 +1,10 @@
 #include "folders/voOKBottomDlg.h"
 
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include "common/voDialogParts.h"
 
 TOKBottomDlg::TOKBottomDlg(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("OKBottomDlg"));
@@ -12,19 +13,11 @@ TOKBottomDlg::TOKBottomDlg(QWidget* parent) : QDialog(parent) {
   Frame = new QFrame(this);
   Frame->setObjectName(QStringLiteral("Bevel1"));
   Frame->setFrameShape(QFrame::StyledPanel);
-  OKBtn = new QPushButton(QStringLiteral("OK"), this);
-  OKBtn->setObjectName(QStringLiteral("OKBtn"));
-  OKBtn->setDefault(true);
-  CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
-  CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-  CancelBtn->setAutoDefault(false);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(OKBtn);
-  buttons->addWidget(CancelBtn);
+  OKBtn = MakeButton(this, QStringLiteral("OK"), QStringLiteral("OKBtn"), TButtonRole::Default);
+  CancelBtn = MakeButton(this, QStringLiteral("Cancel"), QStringLiteral("CancelBtn"), TButtonRole::NeverDefault);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(Frame);
-  layout->addLayout(buttons);
+  layout->addLayout(MakeRightButtonRow({OKBtn, CancelBtn}));
   connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
   connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -1,11 +1,11 @@
 #include "folders/voRenameFolder.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/voDialogParts.h"
 #include "folders/voFolderStore.h"
 #include "platform/TDesktop.h"
 
@@ -20,21 +20,14 @@ TRenameFolder::TRenameFolder(TDesktop& desktop, QWidget* parent) : QDialog(paren
   FolderNameEditBox->setMaxLength(FolderNameWidth);
   FolderNameEditBox->setMinimumWidth(280);
   FolderNameLabel->setBuddy(FolderNameEditBox);
-  OKBtn = new QPushButton(QStringLiteral("OK"), this);
-  OKBtn->setObjectName(QStringLiteral("OKBtn"));
-  OKBtn->setDefault(true);
-  CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
-  CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+  OKBtn = MakeButton(this, QStringLiteral("OK"), QStringLiteral("OKBtn"), TButtonRole::Default);
+  CancelBtn = MakeButton(this, QStringLiteral("Cancel"), QStringLiteral("CancelBtn"), TButtonRole::FocusDefault);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(OKBtn);
-  buttons->addWidget(CancelBtn);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(FolderNameLabel);
   layout->addWidget(FolderNameEditBox);
   layout->addSpacing(8);
-  layout->addLayout(buttons);
+  layout->addLayout(MakeRightButtonRow({OKBtn, CancelBtn}));
   setFixedSize(sizeHint());
 
   connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "app/voMessages.h"
+#include "common/voDialogParts.h"
 #include "platform/TDesktop.h"
 
 TWarningForm::TWarningForm(TDesktop& desktop, QWidget* parent) : QDialog(parent), Desktop(desktop) {
@@ -27,12 +28,9 @@ TWarningForm::TWarningForm(TDesktop& desktop, QWidget* parent) : QDialog(parent)
   Line3 = makeLine("Line3");
   Line3->setStyleSheet(QStringLiteral("color: red"));
 
-  DeleteTheFolder = new QPushButton(QStringLiteral("Delete"), this);
-  DeleteTheFolder->setObjectName(QStringLiteral("DeleteTheFolder"));
-  DeleteTheFolder->setAutoDefault(false);
-  DoNotDelete = new QPushButton(QStringLiteral("Do Not Delete"), this);
-  DoNotDelete->setObjectName(QStringLiteral("DoNotDelete"));
-  DoNotDelete->setDefault(true);
+  DeleteTheFolder =
+      MakeButton(this, QStringLiteral("Delete"), QStringLiteral("DeleteTheFolder"), TButtonRole::NeverDefault);
+  DoNotDelete = MakeButton(this, QStringLiteral("Do Not Delete"), QStringLiteral("DoNotDelete"), TButtonRole::Default);
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/voDialogParts.h"
 #include "platform/TDesktop.h"
 
 TCalendarDialog::TCalendarDialog(TDesktop& desktop, QWidget* parent) : QDialog(parent), Desktop(desktop) {
@@ -15,16 +16,10 @@ TCalendarDialog::TCalendarDialog(TDesktop& desktop, QWidget* parent) : QDialog(p
   Calendar->setObjectName(QStringLiteral("Calendar"));
   Calendar->setGridVisible(true);
   Calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-  OKBtn = new QPushButton(QStringLiteral("OK"), this);
-  OKBtn->setObjectName(QStringLiteral("OKBtn"));
-  OKBtn->setDefault(true);
-  NoDateBtn = new QPushButton(QStringLiteral("No Date"), this);
-  NoDateBtn->setObjectName(QStringLiteral("NoDateBtn"));
-  NoDateBtn->setAutoDefault(false);
+  OKBtn = MakeButton(this, QStringLiteral("OK"), QStringLiteral("OKBtn"), TButtonRole::Default);
+  NoDateBtn = MakeButton(this, QStringLiteral("No Date"), QStringLiteral("NoDateBtn"), TButtonRole::NeverDefault);
   NoDateBtn->setToolTip(QStringLiteral("Remove the date from this item"));
-  CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
-  CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-  CancelBtn->setAutoDefault(false);
+  CancelBtn = MakeButton(this, QStringLiteral("Cancel"), QStringLiteral("CancelBtn"), TButtonRole::NeverDefault);
 
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(NoDateBtn);

@@ -1,13 +1,12 @@
 #include "labels/voLabelSelector.h"
 
-#include <QDialogButtonBox>
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "common/voCommon.h"
+#include "common/voDialogParts.h"
 #include "db/voDatabase.h"
 #include "labels/voLabelSets.h"
 #include "platform/TDesktop.h"
@@ -26,19 +25,12 @@ TLabelSelector::TLabelSelector(TDesktop& desktop, TDatabase& database, QWidget* 
   auto* bevelLayout = new QVBoxLayout(bevel);
   bevelLayout->addWidget(Choices);
 
-  OKBtn = new QPushButton(QStringLiteral("OK"), this);
-  OKBtn->setObjectName(QStringLiteral("OKBtn"));
-  OKBtn->setDefault(true);
-  CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
-  CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+  OKBtn = MakeButton(this, QStringLiteral("OK"), QStringLiteral("OKBtn"), TButtonRole::Default);
+  CancelBtn = MakeButton(this, QStringLiteral("Cancel"), QStringLiteral("CancelBtn"), TButtonRole::FocusDefault);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(OKBtn);
-  buttons->addWidget(CancelBtn);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(bevel);
-  layout->addLayout(buttons);
+  layout->addLayout(MakeRightButtonRow({OKBtn, CancelBtn}));
   resize(320, 420);
   setFixedSize(size());
 
