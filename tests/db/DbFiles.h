@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "support/QtPrint.h"
+#include "support/SqlHelper.h"
 
 // A connection of the test's own to a file, removed again at the end of the scope.
 class TSqliteFile {
@@ -27,12 +28,7 @@ public:
   }
   QSqlDatabase Db() const { return QSqlDatabase::database(Name, false); }
 
-  void Exec(const QString& sql, const QVariantList& values = {}) {
-    QSqlQuery query(Db());
-    ASSERT_TRUE(query.prepare(sql)) << sql.toStdString() << ": " << query.lastError().text().toStdString();
-    for (const QVariant& value : values) query.addBindValue(value);
-    ASSERT_TRUE(query.exec()) << sql.toStdString() << ": " << query.lastError().text().toStdString();
-  }
+  void Exec(const QString& sql, const QVariantList& values = {}) { RunSql(Db(), sql, values); }
   QVariant Value(const QString& sql) {
     QSqlQuery query(Db());
     if (!query.exec(sql) || !query.next()) return {};

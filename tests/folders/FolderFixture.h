@@ -1,13 +1,11 @@
 #pragma once
 // A real database file of the current layout in a folder of its own, with helpers to put
 // folders, items and picture rows into it and to count what is left.
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QVariantList>
 #include <gtest/gtest.h>
 
 #include "db/voDatabase.h"
 #include "db/voDbCreator.h"
+#include "support/SqlHelper.h"
 #include "support/TTempFolder.h"
 
 class TFolderDatabase {
@@ -20,15 +18,10 @@ public:
   QString Path() const { return Temp.File(QStringLiteral("folders.avdb")); }
 
   QVariant Exec(const QString& sql, const QVariantList& values = {}) {
-    QSqlQuery query(Database.Connection());
-    EXPECT_TRUE(query.prepare(sql)) << query.lastError().text().toStdString();
-    for (const QVariant& v : values) query.addBindValue(v);
-    EXPECT_TRUE(query.exec()) << query.lastError().text().toStdString() << " in " << sql.toStdString();
-    if (query.isSelect()) return query.next() ? query.value(0) : QVariant();
-    return query.lastInsertId();
+    return ExecSql(Database.Connection(), sql, values);
   }
   int Count(const QString& table, const QString& where = QStringLiteral("1"), const QVariantList& values = {}) {
-    return Exec(QStringLiteral("Select count(*) from %1 where %2").arg(table, where), values).toInt();
+    return CountRows(Database.Connection(), table, where, values);
   }
   // A folder row as an older file would have it: no label set, no date, no arrangement.
   int AddBareFolder(const QString& name) {

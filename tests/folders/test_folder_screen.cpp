@@ -3,8 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,15 +11,10 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
-#include "app/voMain.h"
 #include "app/voMessages.h"
-#include "app/voRegistry.h"
-#include "app/voSidebar.h"
-#include "db/voDbCreator.h"
 #include "folders/voFolder.h"
 #include "support/QtPrint.h"
-#include "support/TScriptedDesktop.h"
-#include "support/TTempFolder.h"
+#include "support/TMainOverDatabase.h"
 
 namespace {
 
@@ -35,34 +28,18 @@ struct TOpenedFolders : TFolderOpener {
   }
 };
 
-class FolderScreenTest : public ::testing::Test {
+class FolderScreenTest : public TMainOverDatabase {
 protected:
+  FolderScreenTest() : TMainOverDatabase(QStringLiteral("folders.avdb")) {}
   void SetUp() override {
-    ASSERT_TRUE(CreateCurrentDatabase(Temp.File(QStringLiteral("folders.avdb"))));
-    Registry.WriteDataBasePath(Temp.Path());
-    Registry.WriteDataBaseFileName(QStringLiteral("folders.avdb"));
-    Main = std::make_unique<TMain>(Desktop, Registry);
-    Main->OpenLastDatabase();
-    ASSERT_TRUE(Main->Database().IsOpen());
+    ASSERT_NO_FATAL_FAILURE(TMainOverDatabase::SetUp());
     Opened.Host = Main.get();
     Form().AttachItemScreen(Opened);
   }
-  void TearDown() override { Main.reset(); }
 
   TFolderForm& Form() { return Main->FolderForm(); }
   QListWidget& List() { return *Form().FolderTree; }
 
-  QVariant Exec(const QString& sql, const QVariantList& values = {}) {
-    QSqlQuery query(Main->Database().Connection());
-    EXPECT_TRUE(query.prepare(sql)) << query.lastError().text().toStdString();
-    for (const QVariant& v : values) query.addBindValue(v);
-    EXPECT_TRUE(query.exec()) << query.lastError().text().toStdString() << " in " << sql.toStdString();
-    if (query.isSelect()) return query.next() ? query.value(0) : QVariant();
-    return query.lastInsertId();
-  }
-  int Count(const QString& table, const QString& where = QStringLiteral("1"), const QVariantList& values = {}) {
-    return Exec(QStringLiteral("Select count(*) from %1 where %2").arg(table, where), values).toInt();
-  }
   int AddFolderRow(const QString& name, const QVariant& labelSet = QVariant(), const QVariant& date = QVariant()) {
     return Exec("Insert into Folders (FFOLDER, FCollectionOf, FDateCreated) values (?, ?, ?)", {name, labelSet, date}).toInt();
   }
@@ -92,8 +69,6 @@ protected:
     ASSERT_EQ(found.size(), 1) << name.toStdString();
     List().setCurrentItem(found.first());
   }
-  void Click(TSidebarEntry entry) { Main->SidebarEntry(entry).Label().click(); }
-  bool SidebarOn(TSidebarEntry entry) { return Main->SidebarEntry(entry).EntryEnabled(); }
   QString Caption(TSidebarEntry entry) { return Main->SidebarEntry(entry).Caption(); }
   void Key(QEvent::Type type, int key) {
     QKeyEvent event(type, key, Qt::NoModifier, key == Qt::Key_Return ? QStringLiteral("\r") : QString());
@@ -123,11 +98,7 @@ protected:
   }
   static void Press(QDialog& d, const char* button) { d.findChild<QPushButton*>(button)->click(); }
 
-  TTempFolder Temp;
-  TScriptedDesktop Desktop;
-  TRegistry Registry{Desktop, Temp.Settings()};
   TOpenedFolders Opened;
-  std::unique_ptr<TMain> Main;
 };
 
 TEST_F(FolderScreenTest, TheFirstFolderOfAnEmptyDatabase) {

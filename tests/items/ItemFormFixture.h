@@ -12,52 +12,25 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTabWidget>
 #include <gtest/gtest.h>
-#include <memory>
 
-#include "app/voMain.h"
-#include "app/voRegistry.h"
-#include "app/voSidebar.h"
 #include "app/voStatusLine.h"
-#include "db/voDbCreator.h"
 #include "folders/voFolder.h"
 #include "items/voItems.h"
 #include "support/QtPrint.h"
-#include "support/TScriptedDesktop.h"
-#include "support/TTempFolder.h"
+#include "support/TMainOverDatabase.h"
 
-class ItemFormTest : public ::testing::Test {
+class ItemFormTest : public TMainOverDatabase {
 protected:
-  void SetUp() override {
-    QString error;
-    ASSERT_TRUE(CreateCurrentDatabase(Temp.File(QStringLiteral("items.avdb")), &error)) << error.toStdString();
-    Registry.WriteDataBasePath(Temp.Path());
-    Registry.WriteDataBaseFileName(QStringLiteral("items.avdb"));
-    Main = std::make_unique<TMain>(Desktop, Registry);
-    Main->OpenLastDatabase();
-    ASSERT_TRUE(Main->Database().IsOpen());
-  }
+  ItemFormTest() : TMainOverDatabase(QStringLiteral("items.avdb")) {}
   void TearDown() override {
-    Main.reset();
+    TMainOverDatabase::TearDown();
     EXPECT_TRUE(Desktop.AllAnswersUsed()) << "a scripted answer was never asked for";
   }
 
   TItemForm& Form() { return Main->ItemForm(); }
 
-  QVariant Exec(const QString& sql, const QVariantList& values = {}) {
-    QSqlQuery query(Main->Database().Connection());
-    EXPECT_TRUE(query.prepare(sql)) << query.lastError().text().toStdString();
-    for (const QVariant& v : values) query.addBindValue(v);
-    EXPECT_TRUE(query.exec()) << query.lastError().text().toStdString() << " in " << sql.toStdString();
-    if (query.isSelect()) return query.next() ? query.value(0) : QVariant();
-    return query.lastInsertId();
-  }
-  int Count(const QString& table, const QString& where = QStringLiteral("1"), const QVariantList& values = {}) {
-    return Exec(QStringLiteral("Select count(*) from %1 where %2").arg(table, where), values).toInt();
-  }
   int AddFolder(const QString& name, const QVariant& labelSet = QStringLiteral("Generic")) {
     return Exec(QStringLiteral("Insert into Folders (FFOLDER, FCollectionOf) values (?, ?)"), {name, labelSet}).toInt();
   }
@@ -85,8 +58,6 @@ protected:
     ASSERT_EQ(Main->TopScreen(), ItemScreen);
   }
 
-  void Click(TSidebarEntry entry) { Main->SidebarEntry(entry).Label().click(); }
-  bool SidebarOn(TSidebarEntry entry) { return Main->SidebarEntry(entry).EntryEnabled(); }
   QString SidebarCaption(TSidebarEntry entry) { return Main->SidebarEntry(entry).Caption(); }
   bool MenuOn(TCommand command) { return Main->Action(command)->isEnabled(); }
   void Menu(TCommand command) { Main->Action(command)->trigger(); }
@@ -128,9 +99,4 @@ protected:
       d.findChild<QPushButton*>("OKBtn")->click();
     });
   }
-
-  TTempFolder Temp;
-  TScriptedDesktop Desktop;
-  TRegistry Registry{Desktop, Temp.Settings()};
-  std::unique_ptr<TMain> Main;
 };

@@ -9,6 +9,7 @@
 #include "db/voSchema.h"
 #include "db/voSchemaUpgrade.h"
 #include "support/QtPrint.h"
+#include "support/SqlHelper.h"
 #include "support/TTempFolder.h"
 
 class TItemsFixture : public ::testing::Test {
@@ -23,12 +24,7 @@ protected:
     ASSERT_TRUE(upgrade.UpgradeDatabase()) << upgrade.LastError().toStdString();
   }
 
-  void Exec(const QString& sql, const QVariantList& values = {}) {
-    QSqlQuery query(Database.Connection());
-    ASSERT_TRUE(query.prepare(sql)) << query.lastError().text().toStdString();
-    for (const QVariant& value : values) query.addBindValue(value);
-    ASSERT_TRUE(query.exec()) << query.lastError().text().toStdString() << " in " << sql.toStdString();
-  }
+  void Exec(const QString& sql, const QVariantList& values = {}) { RunSql(Database.Connection(), sql, values); }
 
   QVariant Scalar(const QString& sql, const QVariantList& values = {}) {
     QSqlQuery query(Database.Connection());

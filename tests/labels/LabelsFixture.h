@@ -1,12 +1,10 @@
 #pragma once
 // A real database file with the current tables, in a folder of its own.
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QVariantList>
 #include <gtest/gtest.h>
 
 #include "db/voDatabase.h"
 #include "db/voSchema.h"
+#include "support/SqlHelper.h"
 #include "support/TTempFolder.h"
 
 class TLabelsDatabase {
@@ -17,12 +15,7 @@ public:
     Exec(Schema::CreateItemsSql());
     if (withCustomLabels) Exec(Schema::CreateCustomLabelsSql());
   }
-  void Exec(const QString& sql, const QVariantList& values = {}) {
-    QSqlQuery query(Database.Connection());
-    ASSERT_TRUE(query.prepare(sql)) << query.lastError().text().toStdString();
-    for (const QVariant& v : values) query.addBindValue(v);
-    ASSERT_TRUE(query.exec()) << query.lastError().text().toStdString() << " in " << sql.toStdString();
-  }
+  void Exec(const QString& sql, const QVariantList& values = {}) { RunSql(Database.Connection(), sql, values); }
   // A custom set with the given captions at the given label indexes (others null).
   void AddCustomSet(const QString& name, const QList<std::pair<int, QString>>& captions = {}) {
     QString columns = QStringLiteral("FCollectibles");
