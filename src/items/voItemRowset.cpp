@@ -62,6 +62,20 @@ std::optional<double> ParseNumber(const QString& text) {
 
 qsizetype CharacterCount(const QString& text) { return text.toUcs4().size(); }
 
+// The refusals a typed value and a value waiting in the buffer share.
+TItemResult NotANumber(const QString& text, const QString& column, const QString& caption) {
+  return TItemResult::Failure(
+      QStringLiteral("'%1' is not a valid floating point value for field '%2'").arg(text, caption), column);
+}
+TItemResult TooLong(const QString& text, int width, const QString& column, const QString& caption) {
+  return TItemResult::Failure(QStringLiteral("The text for '%1' is too long: it holds at most %2 characters, "
+                                             "and %3 were typed.")
+                                  .arg(caption)
+                                  .arg(width)
+                                  .arg(CharacterCount(text)),
+                              column);
+}
+
 QString DatabaseFailure(const QString& what, const QString& detail) {
   return detail.trimmed().isEmpty() ? what : what + QStringLiteral(" The database reported: ") + detail.trimmed();
 }
@@ -362,9 +376,7 @@ TItemResult TItemRowset::SetFieldText(const QString& column, const QString& text
   if (ItemColumns::IsNumberColumn(index)) {
     if (!text.trimmed().isEmpty()) {
       const std::optional<double> number = ParseNumber(text);
-      if (!number)
-        return TItemResult::Failure(
-            QStringLiteral("'%1' is not a valid floating point value for field '%2'").arg(text, Caption(name)), name);
+      if (!number) return NotANumber(text, name, Caption(name));
       value = *number;
     }
   } else if (index == ItemColumns::DateAcquired) {
@@ -380,13 +392,7 @@ TItemResult TItemRowset::SetFieldText(const QString& column, const QString& text
     }
   } else {
     const int width = ItemColumns::MaxLength(index);
-    if (width > 0 && CharacterCount(text) > width)
-      return TItemResult::Failure(QStringLiteral("The text for '%1' is too long: it holds at most %2 characters, "
-                                                 "and %3 were typed.")
-                                      .arg(Caption(name))
-                                      .arg(width)
-                                      .arg(CharacterCount(text)),
-                                  name);
+    if (width > 0 && CharacterCount(text) > width) return TooLong(text, width, name, Caption(name));
     value = text;
   }
   Buffer.SetValue(index, value);
@@ -410,21 +416,12 @@ TItemResult TItemRowset::ValidateBuffer() const {
     if (ItemColumns::IsNumberColumn(i)) {
       bool ok = false;
       value.toDouble(&ok);
-      if (!ok && !ParseNumber(value.toString()))
-        return TItemResult::Failure(
-            QStringLiteral("'%1' is not a valid floating point value for field '%2'").arg(value.toString(), Caption(name)),
-            name);
+      if (!ok && !ParseNumber(value.toString())) return NotANumber(value.toString(), name, Caption(name));
       continue;
     }
     const int width = ItemColumns::MaxLength(i);
     const QString text = value.toString();
-    if (width > 0 && CharacterCount(text) > width)
-      return TItemResult::Failure(QStringLiteral("The text for '%1' is too long: it holds at most %2 characters, "
-                                                 "and %3 were typed.")
-                                      .arg(Caption(name))
-                                      .arg(width)
-                                      .arg(CharacterCount(text)),
-                                  name);
+    if (width > 0 && CharacterCount(text) > width) return TooLong(text, width, name, Caption(name));
   }
   return TItemResult::Success();
 }
