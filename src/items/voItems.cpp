@@ -951,25 +951,15 @@ void TItemForm::LabelClicked(TClickLabel* label) {
   }
 }
 
-void TItemForm::SendMailToField(int labelIndex) {
-  const QString address =
-      labelIndex >= 1 ? ControlText(QLatin1String(LabelIndexEntry(labelIndex).ItemsColumn)).trimmed() : QString();
-  if (address.isEmpty()) {
-    Desktop.MessageBox(GetMessage(64), TMsgKind::Error, TButtons::OK);
-    return;
-  }
-  SendEmail(Desktop, address);
+QString TItemForm::LinkedFieldText(int labelIndex) const {
+  return labelIndex >= 1 ? ControlText(QLatin1String(LabelIndexEntry(labelIndex).ItemsColumn)).trimmed()
+                         : QString();
 }
 
-void TItemForm::OpenWebPageOfField(int labelIndex) {
-  const QString address =
-      labelIndex >= 1 ? ControlText(QLatin1String(LabelIndexEntry(labelIndex).ItemsColumn)).trimmed() : QString();
-  if (address.isEmpty()) {
-    Desktop.MessageBox(GetMessage(65), TMsgKind::Error, TButtons::OK);
-    return;
-  }
-  OpenWebPage(Desktop, address);
-}
+// Both helpers report an empty address themselves.
+void TItemForm::SendMailToField(int labelIndex) { SendEmail(Desktop, LinkedFieldText(labelIndex)); }
+
+void TItemForm::OpenWebPageOfField(int labelIndex) { OpenWebPage(Desktop, LinkedFieldText(labelIndex)); }
 
 void TItemForm::ChangeLabelsMenuItemClick() {
   if (!Dialogs.LabelSelector || !Database.IsOpen()) return;

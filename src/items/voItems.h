@@ -151,6 +151,8 @@ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+  // The text of the field under a label, for its mail or web link.
+  QString LinkedFieldText(int labelIndex) const;
   struct TBinding {
     QWidget* Control = nullptr;
     QString Column;
