@@ -34,8 +34,9 @@ public:
   virtual TButton HeadingBox(const QString& heading, const QString& text, TMsgKind kind,
                              TButtons buttons) = 0;
 
-  // File dialogs give the chosen path, or empty text when cancelled. The save dialog asks
-  // before it lets the user pick an existing file.
+  // File dialogs give the chosen path, or empty text when cancelled. The open dialog does not
+  // insist that the file exists; the save dialog asks before it lets the user pick an
+  // existing file.
   virtual QString OpenFileName(const TFileDialogRequest& request) = 0;
   virtual QString SaveFileName(const TFileDialogRequest& request) = 0;
   virtual QString FolderName(const QString& caption, const QString& startFolder) = 0;

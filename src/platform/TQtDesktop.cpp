@@ -79,7 +79,9 @@ TButton TQtDesktop::HeadingBox(const QString& heading, const QString& text, TMsg
 }
 
 QString TQtDesktop::OpenFileName(const TFileDialogRequest& request) {
-  return RunFileDialog(request, QFileDialog::AcceptOpen, QFileDialog::ExistingFile);
+  // The dialog lets a name through that does not exist; the caller reports a missing file
+  // in its own words.
+  return RunFileDialog(request, QFileDialog::AcceptOpen, QFileDialog::AnyFile);
 }
 
 QString TQtDesktop::SaveFileName(const TFileDialogRequest& request) {
