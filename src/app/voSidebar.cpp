@@ -94,6 +94,9 @@ TSidebarButton::TSidebarButton(const QString& labelName, const QString& pictureN
 void TSidebarButton::SetCaption(const QString& caption) {
   CaptionText = caption;
   LabelPart->setText(caption);
+  // The underlined letter is drawn, but Alt+letter stays the menu bar's ("&Folders" would
+  // otherwise make Alt+F ambiguous with "&File" and open nothing); the sidebar has Ctrl+letter.
+  LabelPart->setShortcut(QKeySequence());
   LabelPart->setAccessibleName(PlainCaption(caption));
   LabelPart->updateGeometry();
   update();

@@ -431,3 +431,26 @@ TEST_F(MainWindowTest, SidebarEntriesShowTheirHintsAndEveryControlHasAnAccessibl
   for (QAction* action : Main->findChildren<QAction*>())
     if (action->property("tag").isValid()) EXPECT_FALSE(action->text().isEmpty()) << action->objectName().toStdString();
 }
+
+TEST_F(MainWindowTest, AltLettersOpenTheMenusEvenWhereASidebarCaptionSharesTheLetter) {
+  // "&Folders" and "&File", "&Help" and "&Help": the sidebar answers to Ctrl+letter only,
+  // Alt+letter belongs to the menu bar.
+  OpenDatabase();
+  Main->show();
+  QApplication::setActiveWindow(Main.get());
+  ASSERT_TRUE(Main->isActiveWindow());
+  ASSERT_TRUE(SidebarOn(TSidebarEntry::Folders));
+  ASSERT_TRUE(SidebarOn(TSidebarEntry::Help));
+  const struct {
+    Qt::Key key;
+    const char* text;
+    const char* menu;
+  } cases[] = {{Qt::Key_F, "f", "FileMenu"}, {Qt::Key_H, "h", "HelpMenu"}, {Qt::Key_D, "d", "DatabaseMenu"}};
+  for (const auto& c : cases) {
+    PressKey(Main.get(), c.key, Qt::AltModifier, QString::fromLatin1(c.text));
+    QWidget* popup = QApplication::activePopupWidget();
+    EXPECT_TRUE(popup && popup->objectName() == QLatin1String(c.menu)) << c.menu;
+    if (popup) popup->close();
+  }
+  EXPECT_EQ(StackCodes(), QList<int>{NoScreen}) << "Alt+F is not the Folders command";
+}
