@@ -216,10 +216,7 @@ void TFolderForm::OpenSelectedFolder() {
     return Host.UpdateCommands();
   }
   Host.SetCurrentLabelSetName(StripTrailingSpaces(row->CollectionOf.toString()));
-  if (ItemScreenLink) {
-    ItemScreenLink->OpenFolder(row->Key, node->Name);
-    Host.PushScreen(ItemScreen);
-  }
+  if (ItemScreenLink && ItemScreenLink->OpenFolder(row->Key, node->Name)) Host.PushScreen(ItemScreen);
   Host.UpdateCommands();
 }
 

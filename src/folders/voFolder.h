@@ -30,11 +30,12 @@ struct TFolderDialogs {
 };
 
 // The item screen's part in opening a folder: it loads the folder's items under the folder's
-// label set, and the folder list then pushes it.
+// label set, and the folder list then pushes it. False when the items could not be read (the
+// user has been told): the list stays on top rather than show another folder's items.
 class TFolderOpener {
 public:
   virtual ~TFolderOpener() = default;
-  virtual void OpenFolder(int key, const QString& name) = 0;
+  virtual bool OpenFolder(int key, const QString& name) = 0;
 };
 
 // A folder the user asked for: its name and label set; both empty when cancelled.

@@ -644,20 +644,25 @@ bool TItemForm::eventFilter(QObject* watched, QEvent* event) {
 
 // --- the folder ------------------------------------------------------------------------------------------
 
-void TItemForm::OpenFolder(int key, const QString& name) { OpenFolder(qint64(key), name); }
+bool TItemForm::OpenFolder(int key, const QString& name) { return OpenFolder(qint64(key), name); }
 
-void TItemForm::OpenFolder(qint64 key, const QString& name) {
-  setWindowTitle(name);
+bool TItemForm::OpenFolder(qint64 key, const QString& name) {
   TItemResult result;
   {
     TWaitCursor wait;
     result = Items.OpenFolder(key, name);
   }
-  if (!result) ReportRefusal(result);
+  if (!result) {
+    // The rows are still those of the folder opened before: its caption stays with them.
+    ReportRefusal(result);
+    return false;
+  }
+  setWindowTitle(name);
   ResetFieldColours();
   ShowRecord();
   ShowRecordPosition();
   ShowMainThumbNail();
+  return true;
 }
 
 // --- record commands ---------------------------------------------------------------------------------

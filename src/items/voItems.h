@@ -46,10 +46,11 @@ public:
 
   // --- the folder ----------------------------------------------------------------------------
   // Loads a folder's items, unfiltered, in data-entry order, with its first item current.
-  // The folder list pushes the screen afterwards.
-  void OpenFolder(qint64 key, const QString& name);
+  // The folder list pushes the screen afterwards. False (after telling the user) when the
+  // items could not be read; the screen then keeps the folder it had.
+  bool OpenFolder(qint64 key, const QString& name);
   // The folder list's way in: the folder with the name of its label set.
-  void OpenFolder(int key, const QString& name) override;
+  bool OpenFolder(int key, const QString& name) override;
   qint64 FolderKey() const { return Items.FolderKey(); }
   QString FolderName() const { return Items.FolderName(); }
   TItemRowset& Rowset() { return Items; }

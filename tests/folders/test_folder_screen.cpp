@@ -23,8 +23,9 @@ namespace {
 struct TOpenedFolders : TFolderOpener {
   QStringList Calls;
   TScreenHost* Host = nullptr;
-  void OpenFolder(int key, const QString& name) override {
+  bool OpenFolder(int key, const QString& name) override {
     Calls << QStringLiteral("%1 %2 %3").arg(key).arg(name, Host->CurrentLabelSetName());
+    return true;
   }
 };
 

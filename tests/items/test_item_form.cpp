@@ -99,6 +99,26 @@ TEST_F(ItemFormTest, OpeningAFolderNumbersUnnumberedItemsByTheirKeysAndShowsThem
   for (int key : {a, b, c}) EXPECT_EQ(ItemValue(key, "FRecordNumber").toInt(), key);
 }
 
+TEST_F(ItemFormTest, AFolderWhoseItemsCannotBeReadIsNotShownUnderItsName) {
+  AddFolder(QStringLiteral("Coins"));
+  OpenFolder(QStringLiteral("Coins"));
+  Click(TSidebarEntry::Close);
+  // The repair of the unnumbered item fails.
+  const int stamps = AddFolder(QStringLiteral("Stamps"));
+  AddItem(stamps, QVariant(), QStringLiteral("penny black"));
+  Exec("Create Trigger refuse Before Update On Items Begin Select Raise(Abort, 'disk is full'); End");
+  Main->LoadFolderTree();
+  QListWidget& list = *Main->FolderForm().FolderTree;
+  list.setCurrentItem(list.findItems(QStringLiteral("Stamps"), Qt::MatchExactly).value(0));
+  Desktop.AnswerButton(TButton::OK);
+  Click(TSidebarEntry::Open);
+  ASSERT_EQ(Desktop.Messages().size(), 1);
+  EXPECT_TRUE(Desktop.Messages().last().contains("disk is full"));
+  // Not the empty "Coins" under the caption "Stamps", where a new item would land in "Coins".
+  EXPECT_EQ(Main->TopScreen(), FolderScreen);
+  EXPECT_EQ(Form().windowTitle(), "Coins");
+}
+
 TEST_F(ItemFormTest, AnEmptyFirstFieldIsRefusedUnderItsCaptionAndTheRecordKeepsWhatWasTyped) {
   AddFolder(QStringLiteral("My Coins"), QStringLiteral("Coins"));
   OpenFolder(QStringLiteral("My Coins"));
