@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -30,7 +31,14 @@ QString CaptionOf(TMsgKind kind) {
 TButton RunBox(const QString& heading, const QString& text, TMsgKind kind, TButtons buttons) {
   QMessageBox box(IconOf(kind), CaptionOf(kind), heading.isEmpty() ? text : heading,
                   QMessageBox::NoButton, QApplication::activeWindow());
-  if (!heading.isEmpty()) box.setInformativeText(text);
+  if (heading.isEmpty()) {
+    box.setTextFormat(Qt::PlainText);  // file names in messages are shown as typed
+  } else {
+    // The heading stands out above the message, as a main instruction.
+    box.setTextFormat(Qt::RichText);
+    box.setText(QStringLiteral("<b>%1</b>").arg(heading.toHtmlEscaped()));
+    box.setInformativeText(text);
+  }
   QPushButton* all = nullptr;
   switch (buttons) {
     case TButtons::OK: box.setStandardButtons(QMessageBox::Ok); break;
@@ -43,6 +51,10 @@ TButton RunBox(const QString& heading, const QString& text, TMsgKind kind, TButt
       all = box.addButton(QStringLiteral("All"), QMessageBox::YesRole);
       break;
   }
+  // Without a minimum width a short heading squeezes the message into a narrow column.
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+    grid->addItem(new QSpacerItem(420, 0, QSizePolicy::Minimum, QSizePolicy::Expanding),
+                  grid->rowCount(), 0, 1, grid->columnCount());
   box.exec();
   if (all && box.clickedButton() == all) return TButton::All;
   switch (box.standardButton(box.clickedButton())) {
