@@ -136,7 +136,7 @@ bool TDatabaseCommands::OpenDatabase(const QString& path) {
   }
   TSchemaUpgrade upgrade(Database.Connection());
   if (!upgrade.UpgradeDatabase()) {
-    // Each step is all or nothing, so the file is left in a layout a later open can finish.
+    // The upgrade is all or nothing, so the file is left as it was before the open.
     const QString reason = upgrade.LastError();
     const bool busy = upgrade.LastErrorWasBusy();
     ForgetLocation();

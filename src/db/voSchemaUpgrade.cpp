@@ -85,14 +85,26 @@ bool TSchemaUpgrade::TableExists(const QString& name) const { return ::TableExis
 bool TSchemaUpgrade::UpgradeDatabase() {
   Error.clear();
   Busy = false;
-  if (!WidenAddressColumns() || !UpgradeFoldersTable() || !UpgradeItemsTable() ||
-      !EnsureCustomLabelsTable() || !EnsureIndexes())
-    return false;
+  // One transaction around all the steps: a file the upgrade cannot finish (another
+  // program's file whose tables only share our names, a full disk) stays exactly as it was.
+  if (!Exec(QStringLiteral("BEGIN IMMEDIATE"))) return false;
+  InUpgrade = true;
+  Changed = false;
+  bool done = WidenAddressColumns() && UpgradeFoldersTable() && UpgradeItemsTable() &&
+              EnsureCustomLabelsTable() && EnsureIndexes();
   // Never lowered: a file a later version of the program has touched keeps its number.
-  if (ReadSchemaVersion(Connection) < CurrentSchemaVersion &&
-      !Exec(QStringLiteral("PRAGMA user_version = %1").arg(CurrentSchemaVersion)))
-    return false;
-  return true;
+  if (done && ReadSchemaVersion(Connection) < CurrentSchemaVersion) {
+    Changed = true;
+    done = Exec(QStringLiteral("PRAGMA user_version = %1").arg(CurrentSchemaVersion));
+  }
+  InUpgrade = false;
+  // A commit would wait for every other program that is only reading the file; with nothing
+  // changed the lock is simply given back.
+  if (!done || !Changed) {
+    Rollback();
+    return done;
+  }
+  return Commit();
 }
 
 bool TSchemaUpgrade::WidenAddressColumns() {
@@ -285,17 +297,27 @@ bool TSchemaUpgrade::RebuildTable(const QString& table, const QList<TColumnInfo>
   return true;
 }
 
-bool TSchemaUpgrade::Begin() { return Exec(QStringLiteral("BEGIN IMMEDIATE")); }
+// A step run on its own is its own transaction; inside UpgradeDatabase it is a savepoint of
+// the upgrade's transaction.
+bool TSchemaUpgrade::Begin() {
+  if (InUpgrade) Changed = true;
+  return Exec(InUpgrade ? QStringLiteral("SAVEPOINT UpgradeStep") : QStringLiteral("BEGIN IMMEDIATE"));
+}
 
 bool TSchemaUpgrade::Commit() {
-  if (Exec(QStringLiteral("COMMIT"))) return true;
+  if (Exec(InUpgrade ? QStringLiteral("RELEASE UpgradeStep") : QStringLiteral("COMMIT"))) return true;
   Rollback();
   return false;
 }
 
 void TSchemaUpgrade::Rollback() {
   QSqlQuery query(Connection);
-  query.exec(QStringLiteral("ROLLBACK"));
+  if (InUpgrade) {
+    query.exec(QStringLiteral("ROLLBACK TO UpgradeStep"));
+    query.exec(QStringLiteral("RELEASE UpgradeStep"));
+  } else {
+    query.exec(QStringLiteral("ROLLBACK"));
+  }
 }
 
 bool TSchemaUpgrade::Exec(const QString& sql, const QVariantList& values) {

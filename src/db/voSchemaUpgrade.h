@@ -24,10 +24,11 @@ class TSchemaUpgrade {
 public:
   explicit TSchemaUpgrade(QSqlDatabase connection);
 
-  // The four steps in order, then the indexes and the schema version. Stops at the first
-  // step that fails; that step's changes are rolled back, earlier steps stay done.
+  // The four steps in order, then the indexes and the schema version, all in one
+  // transaction: it stops at the first step that fails and leaves the file as it was.
   bool UpgradeDatabase();
 
+  // Each step on its own is all or nothing too.
   bool WidenAddressColumns();
   bool UpgradeFoldersTable();
   bool UpgradeItemsTable();
@@ -67,4 +68,6 @@ private:
   QSqlDatabase Connection;
   QString Error;
   bool Busy = false;
+  bool InUpgrade = false;  // the steps run inside UpgradeDatabase's transaction
+  bool Changed = false;    // ...and one of them had something to write
 };

@@ -203,6 +203,27 @@ TEST_F(DatabaseCommands, FilesThatAreNotOursAreRefusedUntouched) {
   EXPECT_FALSE(Database.IsOpen());
 }
 
+TEST_F(DatabaseCommands, AFileWhoseTablesOnlyBorrowOurNamesIsRefusedUnwritten) {
+  // Another program's file with tables called like ours: it passes the table test, but the
+  // upgrade cannot finish on it, and nothing of the attempt may stay in the file.
+  const QString path = Temp.File("borrowed.avdb");
+  {
+    TSqliteFile file(path);
+    for (const char* table : {"addbook", "folders", "images", "items"})
+      file.Exec(QStringLiteral("CREATE TABLE %1 (id INTEGER PRIMARY KEY, note TEXT)").arg(QLatin1String(table)));
+    file.Exec("INSERT INTO folders (note) VALUES ('precious')");
+  }
+  const QByteArray before = FileBytes(path);
+  Desktop.AnswerButton(TButton::OK);
+  EXPECT_FALSE(Commands.OpenDatabase(path));
+  EXPECT_FALSE(Database.IsOpen());
+  EXPECT_EQ(Remembered(), "/|");
+  EXPECT_EQ(Desktop.Calls().last().MsgKind, TMsgKind::Error);
+  EXPECT_EQ(FileBytes(path), before) << "the refused file was written into";
+  TSqliteFile file(path);
+  EXPECT_EQ(file.Tables(), (QStringList{"addbook", "folders", "images", "items"}));
+}
+
 TEST_F(DatabaseCommands, AFileThatCannotBeWrittenIsRefusedAtOpen) {
   const QString readOnlyFile = Make("readonly.avdb");
   ASSERT_EQ(::chmod(QFile::encodeName(readOnlyFile).constData(), 0444), 0);
