@@ -48,8 +48,8 @@ TDatabaseCommands::TDatabaseCommands(TDatabaseHost& host, TDesktop& desktop, TRe
       Desktop(desktop),
       Registry(registry),
       Database(database),
-      QuickStart(std::make_unique<TQuickStartDialogBox>(dialogParent)),
-      Location(std::make_unique<TLocationAndName>(desktop, registry, database, dialogParent)) {
+      Location(std::make_unique<TLocationAndName>(desktop, registry, database, dialogParent)),
+      QuickStart(std::make_unique<TQuickStartDialogBox>(dialogParent)) {
   QuickStart->SetHelpHandler([this] { Host.ShowHelpTopic(QuickStartHelpTopic); });
 }
 

@@ -91,7 +91,8 @@ private:
   TDesktop& Desktop;
   TRegistry& Registry;
   TDatabase& Database;
-  std::unique_ptr<TQuickStartDialogBox> QuickStart;
+  // In the program's start-up order: the location dialog, then the quick start.
   std::unique_ptr<TLocationAndName> Location;
+  std::unique_ptr<TQuickStartDialogBox> QuickStart;
   QString LastFolder;  // where the last open dialog should start
 };

@@ -108,3 +108,24 @@ TEST_F(MainWindowTest, AMissingLastDatabaseIsIgnoredAndAnUnreadableOneIsReported
   EXPECT_FALSE(MenuOn(TCommand::CloseDatabase));
   EXPECT_EQ(Main->windowTitle(), "Arcavo");
 }
+
+TEST_F(MainWindowTest, TheDialogsAreCreatedOnceInStartUpOrder) {
+  const QStringList order{"TFolderForm",       "TWarningForm",     "TAddNewFolder",      "TItemForm",
+                          "TSelectColumnsDialog", "TDataChangedDialog", "TSortDialog",     "TFilterDialog",
+                          "TRenameFolder",     "TLabelSelector",   "TGetCollectionOf",   "TDeleteCustomLabels",
+                          "TOKBottomDlg",      "TFolderProperties", "TAddressForm",      "TAboutBackupRestore",
+                          "TLocationAndName",  "TQuickStartDialogBox"};
+  // The main window owns its dialogs, so its children list them in the order they were made.
+  QStringList created;
+  for (QObject* child : Main->children()) {
+    const QString name = QString::fromLatin1(child->metaObject()->className());
+    if (order.contains(name)) created << name;
+  }
+  QStringList expected;
+  for (const QString& name : order)
+    if (created.contains(name)) expected << name;
+  EXPECT_EQ(created, expected);
+  EXPECT_TRUE(created.contains("TWarningForm") && created.contains("TLocationAndName") &&
+              created.contains("TQuickStartDialogBox"))
+      << created.join(", ").toStdString();
+}
