@@ -533,9 +533,13 @@ void TMain::PushScreen(int code) {
   TScreen* screen = Screen(code);
   // A screen whose window does not exist is never pushed.
   if (!screen) return;
+  // The close question and the screen's own questions are modal: the window keeps painting
+  // under them, and only the swap of screens itself is done without repaints.
+  const bool closed = CloseScreen(TopScreen());
+  const bool mayPush = closed && screen->MayPush();
   setUpdatesEnabled(false);
-  if (CloseScreen(TopScreen())) {
-    if (screen->MayPush()) {
+  if (closed) {
+    if (mayPush) {
       ShowScreen(code);
       try {
         FormStack.Push(code);
