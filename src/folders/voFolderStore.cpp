@@ -103,6 +103,19 @@ bool TFolderStore::RenameFolder(int key, const QString& name) {
   return true;
 }
 
+bool TFolderStore::SetLabelSet(int key, const QString& labelSet) {
+  const QString what = QStringLiteral("The labels of this folder could not be changed.");
+  QSqlQuery query(Database.Connection());
+  query.prepare(QStringLiteral("Update Folders set FCollectionOf = ? where FFOLDERKEY = ?"));
+  query.addBindValue(labelSet);
+  query.addBindValue(key);
+  if (!query.exec()) return Fail(what, query.lastError().text());
+  if (query.numRowsAffected() != 1)
+    return Fail(what, QStringLiteral("The folder is no longer in the database."));
+  Error.clear();
+  return true;
+}
+
 bool TFolderStore::DeleteFolder(int key) {
   const QString what = QStringLiteral("The folder could not be deleted; nothing was removed.");
   QSqlDatabase db = Database.Connection();

@@ -40,6 +40,8 @@ public:
   // new key, or -1 when nothing was added.
   int AddFolder(const QString& name, const QString& labelSet, const QDate& today);
   bool RenameFolder(int key, const QString& name);
+  // Records the folder's label set; the items are not touched.
+  bool SetLabelSet(int key, const QString& labelSet);
   // Removes the folder with its items and their picture rows, all or nothing. The picture
   // files themselves are left alone.
   bool DeleteFolder(int key);

@@ -12,8 +12,6 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QScrollArea>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -28,6 +26,7 @@
 #include "db/voSchemaUpgrade.h"
 #include "db/voWaitCursor.h"
 #include "folders/voDataChangedDialog.h"
+#include "folders/voFolderStore.h"
 #include "items/voCalendarDialog.h"
 #include "items/voItemColumns.h"
 #include "items/voItemGridModel.h"
@@ -972,14 +971,9 @@ void TItemForm::ChangeLabelsMenuItemClick() {
   if (name.isEmpty()) return;
   // Stored first: labels that changed on screen but not in the folder would come back wrong
   // the next time the folder is opened.
-  QSqlQuery update(Database.Connection());
-  update.prepare(QStringLiteral("UPDATE Folders SET FCollectionOf = ? WHERE FFOLDERKEY = ?"));
-  update.addBindValue(name);
-  update.addBindValue(FolderKey());
-  if (!update.exec()) {
-    Desktop.MessageBox(QStringLiteral("The labels of this folder could not be changed. The database reported: ") +
-                           update.lastError().text(),
-                       TMsgKind::Error, TButtons::OK);
+  TFolderStore folders(Database);
+  if (!folders.SetLabelSet(int(FolderKey()), name)) {
+    Desktop.MessageBox(folders.LastError(), TMsgKind::Error, TButtons::OK);
     return;
   }
   Host.SetCurrentLabelSetName(name);

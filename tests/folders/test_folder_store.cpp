@@ -4,6 +4,7 @@
 #include "folders/FolderFixture.h"
 #include "folders/voColumnLayout.h"
 #include "folders/voFolderSort.h"
+#include "common/voCommon.h"
 #include "folders/voFolderStore.h"
 #include "support/QtPrint.h"
 
@@ -64,6 +65,18 @@ TEST(FolderStore, RenameChangesOnlyThatFolderAndReportsAMissingOne) {
   EXPECT_EQ(Names(store.Folders()), (QStringList{"Alpha", "B"}));
   EXPECT_FALSE(store.RenameFolder(b + 100, "Ghost"));
   EXPECT_FALSE(store.LastError().isEmpty());
+}
+
+TEST(FolderStore, LabelSetChangesOnlyThatFolderAndReportsAMissingOne) {
+  TFolderDatabase db;
+  TFolderStore store(db.Database);
+  const int a = store.AddFolder("A", "Generic", QDate(2020, 1, 1));
+  const int b = store.AddFolder("B", "Generic", QDate(2020, 1, 1));
+  EXPECT_TRUE(store.SetLabelSet(a, "Coins"));
+  EXPECT_EQ(StripTrailingSpaces(store.FindFolder(a)->CollectionOf.toString()), "Coins");
+  EXPECT_EQ(StripTrailingSpaces(store.FindFolder(b)->CollectionOf.toString()), "Generic");
+  EXPECT_FALSE(store.SetLabelSet(b + 100, "Stamps"));
+  EXPECT_TRUE(store.LastError().contains("no longer in the database"));
 }
 
 TEST(FolderStore, DeleteRemovesTheFolderWithItsItemsAndPictureRowsOnly) {
