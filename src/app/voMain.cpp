@@ -12,8 +12,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QStatusTipEvent>
 #include <stdexcept>
 
