@@ -88,13 +88,11 @@ int TFolderStore::AddFolder(const QString& name, const QString& labelSet, const 
   return key;
 }
 
-bool TFolderStore::RenameFolder(int key, const QString& name) {
-  const QString what = QStringLiteral("The folder could not be renamed to \"%1\".").arg(name);
-  if (name.size() > FolderNameWidth)
-    return Fail(what, QStringLiteral("A folder name can have at most %1 characters.").arg(FolderNameWidth));
+bool TFolderStore::UpdateFolderColumn(int key, const char* column, const QString& value,
+                                      const QString& what) {
   QSqlQuery query(Database.Connection());
-  query.prepare(QStringLiteral("Update Folders set FFOLDER = ? where FFOLDERKEY = ?"));
-  query.addBindValue(name);
+  query.prepare(QStringLiteral("Update Folders set %1 = ? where FFOLDERKEY = ?").arg(QLatin1String(column)));
+  query.addBindValue(value);
   query.addBindValue(key);
   if (!query.exec()) return Fail(what, query.lastError().text());
   if (query.numRowsAffected() != 1)
@@ -103,17 +101,16 @@ bool TFolderStore::RenameFolder(int key, const QString& name) {
   return true;
 }
 
+bool TFolderStore::RenameFolder(int key, const QString& name) {
+  const QString what = QStringLiteral("The folder could not be renamed to \"%1\".").arg(name);
+  if (name.size() > FolderNameWidth)
+    return Fail(what, QStringLiteral("A folder name can have at most %1 characters.").arg(FolderNameWidth));
+  return UpdateFolderColumn(key, "FFOLDER", name, what);
+}
+
 bool TFolderStore::SetLabelSet(int key, const QString& labelSet) {
-  const QString what = QStringLiteral("The labels of this folder could not be changed.");
-  QSqlQuery query(Database.Connection());
-  query.prepare(QStringLiteral("Update Folders set FCollectionOf = ? where FFOLDERKEY = ?"));
-  query.addBindValue(labelSet);
-  query.addBindValue(key);
-  if (!query.exec()) return Fail(what, query.lastError().text());
-  if (query.numRowsAffected() != 1)
-    return Fail(what, QStringLiteral("The folder is no longer in the database."));
-  Error.clear();
-  return true;
+  return UpdateFolderColumn(key, "FCollectionOf", labelSet,
+                            QStringLiteral("The labels of this folder could not be changed."));
 }
 
 bool TFolderStore::DeleteFolder(int key) {

@@ -50,6 +50,8 @@ public:
 
 private:
   bool Fail(const QString& what, const QString& detail);
+  // One column of one folder row; the column name comes only from this class's callers.
+  bool UpdateFolderColumn(int key, const char* column, const QString& value, const QString& what);
 
   TDatabase& Database;
   QString Error;
