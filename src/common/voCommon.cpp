@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QUrl>
 
 #include "app/voMessages.h"
@@ -103,12 +104,20 @@ QString ProgramFolderFile(const QString& fileName) {
 }
 
 void CopyFileOverwrite(const QString& source, const QString& target) {
-  // Copy beside the target first, so a failed copy never destroys the old file.
-  const QString temporary = target + QStringLiteral(".partial");
-  QFile::remove(temporary);
-  if (!QFile::copy(source, temporary)) return;
-  QFile::remove(target);
-  if (!QFile::rename(temporary, target)) QFile::remove(temporary);
+  // Written to a fresh temporary file beside the target, flushed, then renamed over it in one
+  // step: a copy that fails part-way leaves the old target whole and nothing else behind.
+  QFile in(source);
+  if (!in.open(QIODevice::ReadOnly)) return;
+  QSaveFile out(target);
+  if (!out.open(QIODevice::WriteOnly)) return;
+  QByteArray buffer(1 << 16, Qt::Uninitialized);
+  for (;;) {
+    const qint64 got = in.read(buffer.data(), buffer.size());
+    if (got < 0) return out.cancelWriting();
+    if (got == 0) break;
+    if (out.write(buffer.constData(), got) != got) return out.cancelWriting();
+  }
+  out.commit();
 }
 
 bool IsImageExtension(const QString& extensionWithDot) {

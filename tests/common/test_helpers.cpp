@@ -1,4 +1,6 @@
 #include <QDate>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QImage>
 #include <gtest/gtest.h>
@@ -54,21 +56,47 @@ TEST(PathHelpers, ProgramFolderFileDropsTheFolderOfItsArgument) {
   EXPECT_FALSE(path.contains("elsewhere"));
 }
 
-TEST(PathHelpers, CopyFileOverwriteReplacesTheTarget) {
-  TTempFolder temp;
-  QFile source(temp.File("a.txt")), target(temp.File("b.txt"));
-  ASSERT_TRUE(source.open(QIODevice::WriteOnly));
-  source.write("new");
-  source.close();
-  ASSERT_TRUE(target.open(QIODevice::WriteOnly));
-  target.write("old contents");
-  target.close();
-  CopyFileOverwrite(temp.File("a.txt"), temp.File("b.txt"));
-  ASSERT_TRUE(target.open(QIODevice::ReadOnly));
-  EXPECT_EQ(target.readAll(), "new");
-  // A missing source leaves the target as it was.
-  CopyFileOverwrite(temp.File("missing.txt"), temp.File("b.txt"));
-  EXPECT_TRUE(QFile::exists(temp.File("b.txt")));
+namespace {
+QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+void WriteAll(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write(bytes);
+}
+}  // namespace
+
+TEST(PathHelpers, CopyFileOverwriteReplacesTheTargetOnlyWithAWholeCopy) {
+  struct TCase {
+    const char* Name;
+    const char* Source;    // file name in the folder
+    bool MakeSource;       // a file with "new" in it
+    bool SourceIsFolder;
+    const char* Expected;  // the target afterwards
+  };
+  const TCase cases[] = {
+      {"replaced", "a.txt", true, false, "new"},
+      {"missing source", "missing.txt", false, false, "old contents"},
+      {"source a folder", "folder", false, true, "old contents"},
+  };
+  for (const TCase& c : cases) {
+    TTempFolder temp;
+    if (c.MakeSource) WriteAll(temp.File(c.Source), "new");
+    if (c.SourceIsFolder) ASSERT_TRUE(QDir(temp.Path()).mkdir(c.Source));
+    WriteAll(temp.File("b.txt"), "old contents");
+    // The user's own file whose name looks like a leftover copy is not ours to take.
+    WriteAll(temp.File("b.txt.partial"), "mine");
+    const QStringList before = QDir(temp.Path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+
+    CopyFileOverwrite(temp.File(c.Source), temp.File("b.txt"));
+
+    EXPECT_EQ(ReadAll(temp.File("b.txt")), c.Expected) << c.Name;
+    EXPECT_EQ(ReadAll(temp.File("b.txt.partial")), "mine") << c.Name;
+    // No temporary file is left behind, whether the copy worked or not.
+    EXPECT_EQ(QDir(temp.Path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before) << c.Name;
+  }
 }
 
 TEST(WebHelpers, HttpPrefixes) {
