@@ -39,7 +39,7 @@ BENCHMARK(BM_ListTwoThousandFolders)->Unit(benchmark::kMillisecond);
 
 // Sort Up / Undo Sort on the folder list.
 static void BM_SortTwoThousandFolders(benchmark::State& state) {
-  const QList<TFolderEntry> folders = TFolderStore(Fixture().Database).Folders();
+  const QList<TFolderEntry> folders = TFolderStore(Fixture().Database).Folders().value();
   for (auto _ : state) benchmark::DoNotOptimize(FolderSortOrder(folders, static_cast<int>(state.range(0))));
 }
 BENCHMARK(BM_SortTwoThousandFolders)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);

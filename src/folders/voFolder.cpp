@@ -126,9 +126,10 @@ QList<TFolderEntry> TFolderForm::Nodes() const {
 
 void TFolderForm::LoadFolderTree() {
   FolderTree->clear();
-  const QList<TFolderEntry> folders = FolderStore.Folders();
+  const std::optional<QList<TFolderEntry>> folders = FolderStore.Folders();
+  if (!folders) return ReportFailure();
   FolderTree->setUpdatesEnabled(false);
-  for (const TFolderEntry& folder : folders) AddFolderNode(folder.Name, folder.Key);
+  for (const TFolderEntry& folder : *folders) AddFolderNode(folder.Name, folder.Key);
   FolderTree->setUpdatesEnabled(true);
   SortFolderTree(Mode);
   if (FolderTree->count() > 0) FolderTree->setCurrentRow(0);
@@ -191,8 +192,13 @@ void TFolderForm::DeleteSelectedFolder() {
   const std::optional<TFolderEntry> node = SelectedNode();
   if (node && Desktop.MessageBox(FormatMessage(38, node->Name), TMsgKind::Confirmation, TButtons::YesNo) ==
                   TButton::Yes) {
-    const int count = FolderStore.CountItems(node->Key);
-    if (Dialogs.WarningForm->ShowWarning(node->Name, count)) DeleteFolder(node->Key);
+    // A count that cannot be read must not pass for an empty folder in the warning.
+    const std::optional<int> count = FolderStore.CountItems(node->Key);
+    if (!count)
+      Desktop.MessageBox(QStringLiteral("The folder \"%1\" was not deleted.\n\n").arg(node->Name) + FolderStore.LastError(),
+                         TMsgKind::Error, TButtons::OK);
+    else if (Dialogs.WarningForm->ShowWarning(node->Name, *count))
+      DeleteFolder(node->Key);
   }
   Host.UpdateCommands();
 }
@@ -270,7 +276,12 @@ void TFolderForm::AddNewFolder() {
 
 bool TFolderForm::MayPush() {
   PendingFirstFolder.reset();
-  if (FolderStore.HasFolders()) return true;
+  const std::optional<bool> hasFolders = FolderStore.HasFolders();
+  if (!hasFolders) {
+    ReportFailure();
+    return false;
+  }
+  if (*hasFolders) return true;
   if (!AskCreateFirstFolder()) return false;
   const TNewFolder folder = AskNewFolder();
   if (folder.LabelSet.isEmpty()) return false;

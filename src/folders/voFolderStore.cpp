@@ -13,23 +13,34 @@ constexpr int CollectionOfWidth = 50;  // FCollectionOf is Character(50)
 
 TFolderStore::TFolderStore(TDatabase& database) : Database(database) {}
 
-bool TFolderStore::Fail(const QString& what, const QString& detail) {
+bool TFolderStore::Fail(const QString& what, const QString& detail) const {
   Error = detail.isEmpty() ? what : what + QStringLiteral("\n\n") + detail;
   return false;
 }
 
-QList<TFolderEntry> TFolderStore::Folders() const {
+std::optional<QList<TFolderEntry>> TFolderStore::Folders() const {
   QList<TFolderEntry> folders;
   QSqlQuery query(Database.Connection());
   query.setForwardOnly(true);
-  if (!query.exec(QStringLiteral("Select FFOLDERKEY, FFOLDER from Folders order by FFOLDERKEY"))) return folders;
+  if (!query.exec(QStringLiteral("Select FFOLDERKEY, FFOLDER from Folders order by FFOLDERKEY"))) {
+    Fail(QStringLiteral("The folders could not be read."), query.lastError().text());
+    return std::nullopt;
+  }
   while (query.next()) folders.append({query.value(0).toInt(), query.value(1).toString()});
+  if (query.lastError().isValid()) {
+    Fail(QStringLiteral("The folders could not be read."), query.lastError().text());
+    return std::nullopt;
+  }
   return folders;
 }
 
-bool TFolderStore::HasFolders() const {
+std::optional<bool> TFolderStore::HasFolders() const {
   QSqlQuery query(Database.Connection());
-  return query.exec(QStringLiteral("Select 1 from Folders limit 1")) && query.next();
+  if (!query.exec(QStringLiteral("Select 1 from Folders limit 1"))) {
+    Fail(QStringLiteral("The folders could not be read."), query.lastError().text());
+    return std::nullopt;
+  }
+  return query.next();
 }
 
 std::optional<TFolderRecord> TFolderStore::FindFolder(int key) const {
@@ -41,11 +52,15 @@ std::optional<TFolderRecord> TFolderStore::FindFolder(int key) const {
   return TFolderRecord{query.value(0).toInt(), query.value(1).toString(), query.value(2), query.value(3)};
 }
 
-int TFolderStore::CountItems(int key) const {
+std::optional<int> TFolderStore::CountItems(int key) const {
   QSqlQuery query(Database.Connection());
   query.prepare(QStringLiteral("Select count(*) from Items where FItemFolderKey = ?"));
   query.addBindValue(key);
-  return query.exec() && query.next() ? query.value(0).toInt() : 0;
+  if (!query.exec() || !query.next()) {
+    Fail(QStringLiteral("The records in the folder could not be counted."), query.lastError().text());
+    return std::nullopt;
+  }
+  return query.value(0).toInt();
 }
 
 int TFolderStore::AddFolder(const QString& name, const QString& labelSet, const QDate& today) {

@@ -29,12 +29,15 @@ class TFolderStore {
 public:
   explicit TFolderStore(TDatabase& database);
 
+  // The reads below give nothing (with LastError()) when the table cannot be read, so a
+  // failure is never mistaken for an empty table.
   // Every folder in the table's order (ascending key).
-  QList<TFolderEntry> Folders() const;
-  bool HasFolders() const;
+  std::optional<QList<TFolderEntry>> Folders() const;
+  // Whether the table holds at least one folder.
+  std::optional<bool> HasFolders() const;
   std::optional<TFolderRecord> FindFolder(int key) const;
   // The number of items that belong to the folder.
-  int CountItems(int key) const;
+  std::optional<int> CountItems(int key) const;
 
   // Adds a folder made on the given day with the default View All arrangement; returns the
   // new key, or -1 when nothing was added.
@@ -49,10 +52,10 @@ public:
   QString LastError() const { return Error; }
 
 private:
-  bool Fail(const QString& what, const QString& detail);
+  bool Fail(const QString& what, const QString& detail) const;
   // One column of one folder row; the column name comes only from this class's callers.
   bool UpdateFolderColumn(int key, const char* column, const QString& value, const QString& what);
 
   TDatabase& Database;
-  QString Error;
+  mutable QString Error;  // reads report their failures too
 };

@@ -416,4 +416,39 @@ TEST_F(FolderScreenTest, DatabaseFailuresAreReportedAndLeaveListAndDatabaseAsThe
   EXPECT_EQ(Form().SelectedNode()->Key, coins);
 }
 
+TEST_F(FolderScreenTest, AReadThatFailsIsReportedNeverTakenForAnEmptyTable) {
+  const int coins = AddFolderRow("Coins", "Coins");
+  AddItem(coins);
+  AddItem(coins);
+
+  // The folder table cannot be read: no offer to make a first folder, the failure instead.
+  Exec("Alter Table Folders rename to FoldersAway");
+  Desktop.AnswerButton(TButton::OK);
+  Click(TSidebarEntry::Folders);
+  ASSERT_EQ(Desktop.Calls().size(), 1);
+  EXPECT_EQ(Desktop.Calls().at(0).Type, TDesktopCall::MessageBoxCall);
+  EXPECT_EQ(Desktop.Calls().at(0).MsgKind, TMsgKind::Error);
+  EXPECT_TRUE(Desktop.Messages().at(0).startsWith("The folders could not be read.")) << Desktop.Messages().at(0).toStdString();
+  EXPECT_EQ(Main->TopScreen(), NoScreen);
+  Exec("Alter Table FoldersAway rename to Folders");
+
+  // The items cannot be counted: the warning never says "0 records" and nothing is deleted.
+  ShowFolders();
+  Select("Coins");
+  Exec("Alter Table Items rename to ItemsAway");
+  Desktop.ClearLog();
+  Desktop.AnswerButton(TButton::Yes).AnswerButton(TButton::OK);
+  Click(TSidebarEntry::Delete);
+  EXPECT_TRUE(Desktop.AllAnswersUsed());
+  ASSERT_EQ(Desktop.Calls().size(), 2);
+  EXPECT_EQ(Desktop.Calls().at(1).Type, TDesktopCall::MessageBoxCall);
+  EXPECT_EQ(Desktop.Calls().at(1).MsgKind, TMsgKind::Error);
+  EXPECT_TRUE(Desktop.Messages().at(1).startsWith("The folder \"Coins\" was not deleted."))
+      << Desktop.Messages().at(1).toStdString();
+  EXPECT_TRUE(Desktop.Messages().at(1).contains("could not be counted")) << Desktop.Messages().at(1).toStdString();
+  Exec("Alter Table ItemsAway rename to Items");
+  EXPECT_EQ(Names(), QStringList{"Coins"});
+  EXPECT_EQ(Count("Items"), 2);
+}
+
 }  // namespace

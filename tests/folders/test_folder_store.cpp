@@ -19,10 +19,10 @@ QStringList Names(const QList<TFolderEntry>& entries) {
 TEST(FolderStore, AddWritesNameLabelSetDateAndTheDefaultArrangement) {
   TFolderDatabase db;
   TFolderStore store(db.Database);
-  EXPECT_FALSE(store.HasFolders());
+  EXPECT_EQ(store.HasFolders(), false);
   const int key = store.AddFolder("My Coins", "Coins", QDate(2010, 5, 1));
   ASSERT_GT(key, 0) << store.LastError().toStdString();
-  EXPECT_TRUE(store.HasFolders());
+  EXPECT_EQ(store.HasFolders(), true);
   const std::optional<TFolderRecord> row = store.FindFolder(key);
   ASSERT_TRUE(row.has_value());
   EXPECT_EQ(row->Name, "My Coins");
@@ -62,7 +62,7 @@ TEST(FolderStore, RenameChangesOnlyThatFolderAndReportsAMissingOne) {
   const int a = store.AddFolder("A", "Generic", QDate(2020, 1, 1));
   const int b = store.AddFolder("B", "Generic", QDate(2020, 1, 1));
   EXPECT_TRUE(store.RenameFolder(a, "Alpha"));
-  EXPECT_EQ(Names(store.Folders()), (QStringList{"Alpha", "B"}));
+  EXPECT_EQ(Names(store.Folders().value()), (QStringList{"Alpha", "B"}));
   EXPECT_FALSE(store.RenameFolder(b + 100, "Ghost"));
   EXPECT_FALSE(store.LastError().isEmpty());
 }
