@@ -53,9 +53,11 @@ bool TDatabase::IsOpen() const {
 
 QSqlDatabase TDatabase::Connection() const { return QSqlDatabase::database(Name, false); }
 
-sqlite3* TDatabase::Handle() const {
-  if (!IsOpen()) return nullptr;
-  const QVariant handle = Connection().driver()->handle();
+sqlite3* TDatabase::Handle() const { return IsOpen() ? SqliteHandle(Connection()) : nullptr; }
+
+sqlite3* SqliteHandle(const QSqlDatabase& connection) {
+  if (!connection.isOpen() || !connection.driver()) return nullptr;
+  const QVariant handle = connection.driver()->handle();
   if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return nullptr;
   return *static_cast<sqlite3* const*>(handle.constData());
 }

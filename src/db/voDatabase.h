@@ -43,6 +43,9 @@ private:
   QString Error;
 };
 
+// SQLite's own handle of a QtSql SQLite connection, null when it has none.
+sqlite3* SqliteHandle(const QSqlDatabase& connection);
+
 // Whether SQLite's last failure on this handle was another connection's lock.
 bool IsBusyError(sqlite3* handle);
 

@@ -44,7 +44,9 @@ constexpr std::array<TColumn, 2> Folders{{{"FFOLDERKEY", Counter}, {"FFOLDER", "
 
 constexpr std::array<TColumn, 29> CustomLabels = [] {
   std::array<TColumn, 29> columns{};
-  columns[0] = {"FCollectibles", "Character(50) NOT NULL PRIMARY KEY"};
+  // Set names are compared without regard to case, so the key is too: "Marbles" and
+  // "marbles" cannot both be stored.
+  columns[0] = {"FCollectibles", "Character(50) COLLATE NOCASE NOT NULL PRIMARY KEY"};
   constexpr const char* names[] = {"FL1",  "FL2",  "FL3",  "FL4",  "FL5",  "FL6",  "FL7",
                                    "FL8",  "FL9",  "FL10", "FL11", "FL12", "FL13", "FL14",
                                    "FL15", "FL16", "FL17", "FL18", "FL19", "FL20", "FL21",

@@ -1,11 +1,15 @@
 #include "db/voSchemaUpgrade.h"
 
+#include <sqlite3.h>
+
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 #include <array>
 
 #include "common/voCommon.h"
+#include "db/voDatabase.h"
 #include "db/voSchema.h"
 #include "db/voWaitCursor.h"
 
@@ -85,13 +89,21 @@ bool TSchemaUpgrade::TableExists(const QString& name) const { return ::TableExis
 bool TSchemaUpgrade::UpgradeDatabase() {
   Error.clear();
   Busy = false;
+  // A newer program's file may hold columns and rules this one does not know; the steps
+  // below could rewrite them, so such a file is left exactly as it is.
+  const int version = ReadSchemaVersion(Connection);
+  if (version > CurrentSchemaVersion)
+    return Fail(QStringLiteral("The file has layout version %1; this version of the program knows layouts up to "
+                               "version %2.")
+                    .arg(version)
+                    .arg(CurrentSchemaVersion));
   // One transaction around all the steps: a file the upgrade cannot finish (another
   // program's file whose tables only share our names, a full disk) stays exactly as it was.
   if (!Exec(QStringLiteral("BEGIN IMMEDIATE"))) return false;
   InUpgrade = true;
   Changed = false;
   bool done = WidenAddressColumns() && UpgradeFoldersTable() && UpgradeItemsTable() &&
-              EnsureCustomLabelsTable() && EnsureIndexes();
+              EnsureCustomLabelsTable() && MakeLabelSetNamesCaseBlind() && EnsureIndexes();
   // Never lowered: a file a later version of the program has touched keeps its number.
   if (done && ReadSchemaVersion(Connection) < CurrentSchemaVersion) {
     Changed = true;
@@ -154,6 +166,77 @@ bool TSchemaUpgrade::EnsureCustomLabelsTable() {
   }
   if (!Commit()) return false;
   return TableExists(QStringLiteral("CustomLabels")) || Fail(QStringLiteral("CustomLabels was not created"));
+}
+
+bool TSchemaUpgrade::MakeLabelSetNamesCaseBlind() {
+  const QString table = QStringLiteral("CustomLabels");
+  const QString keyName = QStringLiteral("FCollectibles");
+  sqlite3* handle = SqliteHandle(Connection);
+  if (!handle) return Fail(QStringLiteral("The database is not open."));
+  const char* collation = nullptr;
+  const int found = sqlite3_table_column_metadata(handle, "main", "CustomLabels", "FCollectibles", nullptr,
+                                                  &collation, nullptr, nullptr, nullptr);
+  if (found == SQLITE_ERROR) return true;  // no such table or column: nothing to change
+  if (found != SQLITE_OK) {
+    Busy = (found & 0xff) == SQLITE_BUSY || (found & 0xff) == SQLITE_LOCKED;
+    Error = QString::fromUtf8(sqlite3_errmsg(handle));
+    return false;
+  }
+  if (collation && qstricmp(collation, "NOCASE") == 0) return true;
+
+  bool ok = false;
+  QList<TColumnInfo> columns = Columns(table, &ok);
+  if (!ok) return false;
+  for (TColumnInfo& column : columns)
+    if (SameTextIgnoringCase(column.Name, keyName)) column.Type += QStringLiteral(" COLLATE NOCASE");
+
+  // SQLite's NOCASE folds the ASCII letters only, as FoldAsciiCase does. The earliest row
+  // of each name keeps it; later ones are renamed before the key starts refusing them.
+  QList<QPair<qint64, QString>> renames;
+  {
+    QSqlQuery query(Connection);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT rowid, FCollectibles FROM CustomLabels ORDER BY rowid")))
+      return Fail(query.lastError());
+    QList<QPair<qint64, QString>> rows;
+    QSet<QString> taken;
+    while (query.next()) {
+      if (query.value(1).isNull()) continue;
+      rows.append({query.value(0).toLongLong(), query.value(1).toString()});
+      taken.insert(FoldAsciiCase(rows.last().second));
+    }
+    if (query.lastError().isValid()) return Fail(query.lastError());
+    QSet<QString> seen;
+    for (const auto& [rowid, name] : rows) {
+      if (!seen.contains(FoldAsciiCase(name))) {
+        seen.insert(FoldAsciiCase(name));
+        continue;
+      }
+      const int width = Schema::CurrentWidth(table, keyName);
+      const QString base = StripTrailingSpaces(name);
+      QString free;
+      for (int n = 2; free.isEmpty() || taken.contains(FoldAsciiCase(free)); ++n) {
+        const QString suffix = QStringLiteral(" (%1)").arg(n);
+        free = StripTrailingSpaces(base.left(width - suffix.size())) + suffix;
+      }
+      taken.insert(FoldAsciiCase(free));
+      seen.insert(FoldAsciiCase(free));
+      renames.append({rowid, free});
+    }
+  }
+
+  TWaitCursor wait;
+  if (!Begin()) return false;
+  for (const auto& [rowid, name] : renames)
+    if (!Exec(QStringLiteral("UPDATE CustomLabels SET FCollectibles = ? WHERE rowid = ?"), {name, rowid})) {
+      Rollback();
+      return false;
+    }
+  if (!RebuildTable(table, columns)) {
+    Rollback();
+    return false;
+  }
+  return Commit();
 }
 
 bool TSchemaUpgrade::EnsureIndexes() {

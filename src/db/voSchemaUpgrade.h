@@ -26,6 +26,7 @@ public:
 
   // The four steps in order, then the indexes and the schema version, all in one
   // transaction: it stops at the first step that fails and leaves the file as it was.
+  // A file of a newer layout than CurrentSchemaVersion is refused before anything is written.
   bool UpgradeDatabase();
 
   // Each step on its own is all or nothing too.
@@ -33,6 +34,10 @@ public:
   bool UpgradeFoldersTable();
   bool UpgradeItemsTable();
   bool EnsureCustomLabelsTable();
+  // Makes CustomLabels.FCollectibles compare without regard to case. Every row is kept: a
+  // later row whose name equals an earlier one but for case is given a free name,
+  // "name (2)", "name (3)", ..., so the earlier row keeps the name folders find it by.
+  bool MakeLabelSetNamesCaseBlind();
   // Indexes the item rowset, the picture strip and the address book need at scale.
   bool EnsureIndexes();
 

@@ -215,3 +215,73 @@ TEST(Upgrade, CreateCurrentDatabaseGivesTheFullLayout) {
   EXPECT_EQ(file.Tables().size(), 5);
   EXPECT_EQ(file.ColumnCount("Folders"), 32);
 }
+
+namespace {
+// CustomLabels as files made before its key ignored case have it.
+QString CaseSensitiveCustomLabelsSql() {
+  QStringList columns{"FCollectibles Character(50) NOT NULL PRIMARY KEY"};
+  for (int n = 1; n <= 28; ++n) columns << QStringLiteral("FL%1 Character(50)").arg(n);
+  return QStringLiteral("Create Table CustomLabels (%1)").arg(columns.join(", "));
+}
+bool InsertLabelSet(TSqliteFile& file, const QString& name, const QString& firstLabel) {
+  QSqlQuery query(file.Db());
+  query.prepare("INSERT INTO CustomLabels (FCollectibles, FL1) VALUES (?, ?)");
+  query.addBindValue(name);
+  query.addBindValue(firstLabel);
+  return query.exec();
+}
+}  // namespace
+
+TEST(Upgrade, LabelSetNamesIgnoreCaseAndAnOlderFileKeepsEveryRow) {
+  TTempFolder temp;
+  // A new file refuses a second set whose name differs only in case.
+  {
+    ASSERT_TRUE(CreateCurrentDatabase(temp.File("new.avdb")));
+    TSqliteFile file(temp.File("new.avdb"));
+    EXPECT_TRUE(InsertLabelSet(file, "Marbles", "Size"));
+    EXPECT_FALSE(InsertLabelSet(file, "marbles", "Colour"));
+    EXPECT_EQ(file.DeclaredType("CustomLabels", "FCollectibles"), "Character(50)");
+  }
+
+  const QString path = temp.File("older.avdb");
+  ASSERT_TRUE(MakeDatabaseCreator(path).CreateDatabase());
+  const QString longName(50, 'x');
+  {
+    TSqliteFile file(path);
+    file.Exec(CaseSensitiveCustomLabelsSql());
+    const std::pair<QString, QString> rows[] = {
+        {"Marbles", "a"}, {"Stamps", "b"}, {"marbles", "c"}, {"MARBLES", "d"}, {"marbles (2)", "e"},
+        {longName, "f"},  {longName.toUpper(), "g"},
+    };
+    for (const auto& [name, label] : rows) ASSERT_TRUE(InsertLabelSet(file, name, label)) << name.toStdString();
+  }
+  ASSERT_TRUE(Upgrade(path));
+  const QByteArray upgraded = FileBytes(path);
+  ASSERT_TRUE(Upgrade(path));
+  EXPECT_EQ(FileBytes(path), upgraded) << "the key was made case-blind a second time";
+  TSqliteFile file(path);
+  // Every row is still there; the first of each name keeps it (so folders find the set they
+  // found before) and the later ones get a free name of their own.
+  EXPECT_EQ(file.Column("SELECT FCollectibles || '=' || FL1 FROM CustomLabels ORDER BY FL1"),
+            (QStringList{"Marbles=a", "Stamps=b", "marbles (3)=c", "MARBLES (4)=d", "marbles (2)=e",
+                         longName + "=f", QString(46, 'X') + " (2)=g"}));
+  EXPECT_FALSE(InsertLabelSet(file, "STAMPS", "h"));
+  EXPECT_TRUE(InsertLabelSet(file, "Stamps of France", "h"));
+  EXPECT_EQ(file.DeclaredType("CustomLabels", "FCollectibles"), "Character(50)");
+  EXPECT_EQ(file.Value("PRAGMA integrity_check").toString(), "ok");
+}
+
+TEST(Upgrade, AFileOfANewerLayoutIsNeitherUpgradedNorWritten) {
+  TTempFolder temp;
+  const QString path = temp.File("newer.avdb");
+  ASSERT_TRUE(MakeDatabaseCreator(path).CreateDatabase());
+  {
+    TSqliteFile file(path);
+    file.Exec(QStringLiteral("PRAGMA user_version = %1").arg(CurrentSchemaVersion + 1));
+  }
+  const QByteArray before = FileBytes(path);
+  QString error;
+  EXPECT_FALSE(Upgrade(path, &error));
+  EXPECT_TRUE(error.contains(QString::number(CurrentSchemaVersion + 1))) << error.toStdString();
+  EXPECT_EQ(FileBytes(path), before);
+}
