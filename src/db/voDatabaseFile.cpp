@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRadioButton>
+#include <QSaveFile>
+#include <QSqlError>
 #include <QSqlQuery>
 
 #include "app/voMessages.h"
@@ -35,6 +37,8 @@ const char* const ReadOnlyHeading = "The database file is read-only";
 const char* const UpgradeFailedHeading = "Unable to bring the database file up to date";
 const char* const CreateFailedHeading = "Unable to create a database.";
 const char* const CopyFailedHeading = "Unable to save a copy of the database";
+const char* const NewerFileHeading = "The database file was made by a newer version of Arcavo";
+const char* const OpenFilesList = "OpenDatabases.txt";
 
 bool SameFile(const QString& a, const QString& b) {
   const QString first = QFileInfo(a).canonicalFilePath();
@@ -53,19 +57,20 @@ TDatabaseCommands::TDatabaseCommands(TDatabaseHost& host, TDesktop& desktop, TRe
   QuickStart->SetHelpHandler([this] { Host.ShowHelpTopic(QuickStartHelpTopic); });
 }
 
-TDatabaseCommands::~TDatabaseCommands() = default;
+// The program ends normally with the file still open: that counts as a clean close.
+TDatabaseCommands::~TDatabaseCommands() { ListAsClosed(); }
 
 bool TDatabaseCommands::ConnectDatabase(const QString& path) {
   return Connect(path) == TConnectOutcome::Connected;
 }
 
-TDatabaseCommands::TConnectOutcome TDatabaseCommands::Connect(const QString& path) {
+TDatabaseCommands::TConnectOutcome TDatabaseCommands::Connect(const QString& path, bool wholeFile) {
   const QFileInfo info(path);
   if (path.isEmpty() || !info.exists() || info.isDir()) {
     Desktop.MessageBox(FormatMessage(FileNotFoundMessage, path), TMsgKind::Error, TButtons::OK);
     return TConnectOutcome::Failed;
   }
-  Database.Close();
+  CloseConnection();
   // Judged by its bytes before SQLite touches it: SQLite would take an empty or foreign file
   // for a new database and could write into it.
   switch (ProbeDatabaseFile(path)) {
@@ -79,38 +84,60 @@ TDatabaseCommands::TConnectOutcome TDatabaseCommands::Connect(const QString& pat
   if (!Database.Connect(path, TDatabase::TMissingFile::Refuse))
     return RefuseConnection(QLatin1String(UnableToOpenHeading), path);
 
-  const std::optional<QString> refusal = VerifyConnection();
+  const std::optional<TRefusal> refusal = VerifyConnection(wholeFile || WasLeftOpen(path));
   if (!refusal) return TConnectOutcome::Connected;
-  return RefuseConnection(*refusal, path);
+  return RefuseConnection(refusal->Heading, path, refusal->Text);
 }
 
-// Nothing when the connected file may be used; otherwise the heading that explains the
-// refusal.
-std::optional<QString> TDatabaseCommands::VerifyConnection() {
+// Nothing when the connected file may be used; otherwise the heading (and text) that explain
+// the refusal.
+std::optional<TDatabaseCommands::TRefusal> TDatabaseCommands::VerifyConnection(bool wholeFile) {
   TWaitCursor wait;
   sqlite3* handle = Database.Handle();
   QSqlQuery query(Database.Connection());
-  // A damaged file is refused before anything reads or writes its tables.
-  if (!query.exec(QStringLiteral("PRAGMA quick_check(1)")) || !query.next() ||
-      query.value(0).toString() != QLatin1String("ok"))
-    return QLatin1String(IsBusyError(handle) ? InUseHeading : DamagedHeading);
-  if (sqlite3_db_readonly(handle, "main") == 1) return QLatin1String(ReadOnlyHeading);
+  query.setForwardOnly(true);
+  const auto damagedOrBusy = [handle] {
+    return TRefusal{QLatin1String(IsBusyError(handle) ? InUseHeading : DamagedHeading), {}};
+  };
+  // The header was judged before connecting; the schema is read whole here, so a damaged
+  // one is refused before anything reads or writes the tables.
+  if (!query.exec(QStringLiteral("SELECT type, name, tbl_name, rootpage, sql FROM sqlite_master")))
+    return damagedOrBusy();
+  while (query.next()) continue;
+  if (query.lastError().isValid()) return damagedOrBusy();
+  // Every page, only where it pays: the time grows with the file.
+  if (wholeFile && (!query.exec(QStringLiteral("PRAGMA quick_check(1)")) || !query.next() ||
+                    query.value(0).toString() != QLatin1String("ok")))
+    return damagedOrBusy();
+  query.finish();
+  // A newer program's file is refused before the upgrade could rewrite what it added.
+  const int version = ReadSchemaVersion(Database.Connection());
+  if (version > CurrentSchemaVersion)
+    return TRefusal{QLatin1String(NewerFileHeading),
+                    QStringLiteral("%1\n\nThis file has layout version %2, and this version of Arcavo knows layouts "
+                                   "up to version %3: a newer Arcavo made or changed it. Open it with that newer "
+                                   "version. The file has not been changed.")
+                        .arg(QDir::toNativeSeparators(Database.FilePath()))
+                        .arg(version)
+                        .arg(CurrentSchemaVersion)};
+  if (sqlite3_db_readonly(handle, "main") == 1) return TRefusal{QLatin1String(ReadOnlyHeading), {}};
   // Taking the write lock and giving it back writes nothing, but shows whether another
   // program is in the middle of writing and would make every save wait.
   if (!query.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
-    if (IsBusyError(handle)) return QLatin1String(InUseHeading);
-    if ((sqlite3_extended_errcode(handle) & 0xff) == SQLITE_READONLY) return QLatin1String(ReadOnlyHeading);
-    return QLatin1String(UnableToOpenHeading);
+    if (IsBusyError(handle)) return TRefusal{QLatin1String(InUseHeading), {}};
+    if ((sqlite3_extended_errcode(handle) & 0xff) == SQLITE_READONLY) return TRefusal{QLatin1String(ReadOnlyHeading), {}};
+    return TRefusal{QLatin1String(UnableToOpenHeading), {}};
   }
   query.exec(QStringLiteral("ROLLBACK"));
   return std::nullopt;
 }
 
 TDatabaseCommands::TConnectOutcome TDatabaseCommands::RefuseConnection(const QString& heading,
-                                                                        const QString& path) {
-  Database.Close();
-  // Message 30 under a heading that names the cause.
-  Desktop.HeadingBox(heading, FormatMessage(ConnectFailedMessage, path), TMsgKind::Error, TButtons::OK);
+                                                                        const QString& path, const QString& text) {
+  CloseConnection();
+  // Message 30 under a heading that names the cause, unless the cause has words of its own.
+  Desktop.HeadingBox(heading, text.isEmpty() ? FormatMessage(ConnectFailedMessage, path) : text, TMsgKind::Error,
+                     TButtons::OK);
   return TConnectOutcome::Failed;
 }
 
@@ -118,8 +145,8 @@ bool TDatabaseCommands::IsValidDatabase() const {
   return Database.IsOpen() && ::IsValidDatabase(Database.Connection());
 }
 
-bool TDatabaseCommands::OpenDatabase(const QString& path) {
-  const TConnectOutcome outcome = Connect(path);
+bool TDatabaseCommands::OpenDatabase(const QString& path, TFileCheck check) {
+  const TConnectOutcome outcome = Connect(path, check == TFileCheck::WholeFile);
   if (outcome == TConnectOutcome::Failed) {
     ForgetLocation();
     Host.EnableNoDatabaseCommands();
@@ -148,6 +175,7 @@ bool TDatabaseCommands::OpenDatabase(const QString& path) {
       ReportFailure(QLatin1String(UpgradeFailedHeading), path, reason);
     return false;
   }
+  ListAsOpen(path);
   RememberLocation(path);
   Host.UpdateMenus();
   Host.UpdateCommands();
@@ -204,7 +232,7 @@ void TDatabaseCommands::NewDatabase() {
 void TDatabaseCommands::CloseDatabase() {
   Host.CloseAllScreens();
   if (Database.IsOpen()) LastFolder = QFileInfo(Database.FilePath()).absolutePath();
-  Database.Close();
+  CloseConnection();
   ForgetLocation();
   Host.UpdateMenus();
   Host.UpdateTitle();
@@ -219,7 +247,8 @@ void TDatabaseCommands::SaveDatabaseAs() {
   // Screens close first, so changes they still hold are saved before the copy is taken.
   Host.CloseAllScreens();
   // Onto itself there is nothing to copy; the file is only closed and opened again.
-  if (!SameFile(path, current)) {
+  const bool copying = !SameFile(path, current);
+  if (copying) {
     TWaitCursor wait;
     if (!Database.CopyTo(path)) {
       // The open database stays open and the target stays as it was.
@@ -229,7 +258,9 @@ void TDatabaseCommands::SaveDatabaseAs() {
     }
   }
   CloseDatabase();
-  OpenDatabase(path);
+  // The copy is read whole before it is used: damage it carried over shows now, while the
+  // original is still beside it.
+  OpenDatabase(path, copying ? TFileCheck::WholeFile : TFileCheck::HeaderAndSchema);
   Host.UpdateTitle();
 }
 
@@ -283,6 +314,64 @@ void TDatabaseCommands::FindPreviousDatabase() {
   Host.UpdateMenus();
   LetWindowRepaint();
   Location->ShowFound();
+}
+
+void TDatabaseCommands::CloseConnection() {
+  Database.Close();
+  ListAsClosed();
+}
+
+QString TDatabaseCommands::OpenFilesListPath() const {
+  const QString folder = Registry.GetSettingsFolder();
+  return folder.isEmpty() ? QString() : JoinPath(folder, QLatin1String(OpenFilesList));
+}
+
+namespace {
+QStringList ReadOpenFiles(const QString& listPath) {
+  QFile file(listPath);
+  if (listPath.isEmpty() || !file.open(QIODevice::ReadOnly)) return {};
+  return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+void WriteOpenFiles(const QString& listPath, const QStringList& paths) {
+  if (listPath.isEmpty()) return;
+  if (paths.isEmpty()) {
+    QFile::remove(listPath);
+    return;
+  }
+  QDir().mkpath(QFileInfo(listPath).absolutePath());
+  QSaveFile file(listPath);
+  if (!file.open(QIODevice::WriteOnly)) return;
+  file.write(paths.join(QLatin1Char('\n')).toUtf8() + '\n');
+  file.commit();
+}
+}  // namespace
+
+bool TDatabaseCommands::WasLeftOpen(const QString& path) const {
+  const QString canonical = QFileInfo(path).canonicalFilePath();
+  return !canonical.isEmpty() && ReadOpenFiles(OpenFilesListPath()).contains(canonical);
+}
+
+void TDatabaseCommands::ListAsOpen(const QString& path) {
+  ListAsClosed();
+  const QString canonical = QFileInfo(path).canonicalFilePath();
+  if (canonical.isEmpty()) return;
+  const QString listPath = OpenFilesListPath();
+  QStringList open = ReadOpenFiles(listPath);
+  // Two runs holding the same file share its one entry; the first to close it takes it off.
+  if (!open.contains(canonical)) {
+    open << canonical;
+    WriteOpenFiles(listPath, open);
+  }
+  ListedPath = canonical;
+}
+
+void TDatabaseCommands::ListAsClosed() {
+  if (ListedPath.isEmpty()) return;
+  const QString listPath = OpenFilesListPath();
+  QStringList open = ReadOpenFiles(listPath);
+  if (open.removeAll(ListedPath) > 0) WriteOpenFiles(listPath, open);
+  ListedPath.clear();
 }
 
 void TDatabaseCommands::ForgetLocation() {

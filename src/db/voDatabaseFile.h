@@ -51,8 +51,14 @@ public:
   bool ConnectDatabase(const QString& path);
   // The table test on the connected file.
   bool IsValidDatabase() const;
+  // How much of a file is read before it is used. Reading it whole costs time that grows
+  // with the file, so it is done only where damage is likely to have crept in or would spread.
+  enum class TFileCheck {
+    HeaderAndSchema,  // every open; the whole file too after a run that never closed it
+    WholeFile,        // a copy just made by Save As
+  };
   // Connect, recognise, upgrade, remember; true when the file is open afterwards.
-  bool OpenDatabase(const QString& path);
+  bool OpenDatabase(const QString& path, TFileCheck check = TFileCheck::HeaderAndSchema);
 
   // The File menu.
   void ChooseAndOpenDatabase();
@@ -79,9 +85,20 @@ public:
 
 private:
   enum class TConnectOutcome { Connected, Failed, NotOurs };
-  TConnectOutcome Connect(const QString& path);
-  std::optional<QString> VerifyConnection();
-  TConnectOutcome RefuseConnection(const QString& heading, const QString& path);
+  struct TRefusal {
+    QString Heading;
+    QString Text;  // empty for message 30
+  };
+  TConnectOutcome Connect(const QString& path, bool wholeFile = false);
+  std::optional<TRefusal> VerifyConnection(bool wholeFile);
+  TConnectOutcome RefuseConnection(const QString& heading, const QString& path, const QString& text = {});
+  // The files this program has open are listed in the settings folder while they are open;
+  // one still listed at the next start was never closed, and is read whole before use.
+  QString OpenFilesListPath() const;
+  bool WasLeftOpen(const QString& path) const;
+  void ListAsOpen(const QString& path);
+  void ListAsClosed();
+  void CloseConnection();
   void ForgetLocation();
   void RememberLocation(const QString& path);
   void ReportFailure(const QString& heading, const QString& path, const QString& reason);
@@ -95,4 +112,5 @@ private:
   std::unique_ptr<TLocationAndName> Location;
   std::unique_ptr<TQuickStartDialogBox> QuickStart;
   QString LastFolder;  // where the last open dialog should start
+  QString ListedPath;  // the open file as listed, empty when none is
 };

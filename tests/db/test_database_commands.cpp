@@ -1,7 +1,9 @@
 #include <sys/stat.h>
 
 #include <QCheckBox>
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -17,6 +19,7 @@
 #include "db/voDbCreator.h"
 #include "db/voLocationAndName.h"
 #include "db/voQuickStart.h"
+#include "db/voSchemaUpgrade.h"
 #include "support/TScriptedDesktop.h"
 #include "support/TTempFolder.h"
 
@@ -286,6 +289,86 @@ TEST_F(DatabaseCommands, OpeningAnOlderFileUpgradesItAndACurrentOneIsNotWritten)
   Open(old);
   Commands.CloseDatabase();
   EXPECT_EQ(FileBytes(old), current);
+}
+
+TEST_F(DatabaseCommands, AFileOfANewerArcavoIsRefusedAndNotWritten) {
+  // Columns an older layout would widen: an upgrade run on this file would rewrite it.
+  const QString path = Temp.File("newer.avdb");
+  ASSERT_TRUE(MakeDatabaseCreator(path).CreateDatabase());
+  {
+    TSqliteFile file(path);
+    file.Exec(QStringLiteral("PRAGMA user_version = %1").arg(CurrentSchemaVersion + 6));
+  }
+  const QByteArray before = FileBytes(path);
+  const QDateTime modified = QFileInfo(path).lastModified();
+  Desktop.AnswerButton(TButton::OK);
+  EXPECT_FALSE(Commands.OpenDatabase(path));
+  EXPECT_FALSE(Database.IsOpen());
+  EXPECT_EQ(Remembered(), "/|");
+  ASSERT_EQ(Desktop.Calls().size(), 1);
+  const TDesktopCall& call = Desktop.Calls().first();
+  EXPECT_EQ(call.MsgKind, TMsgKind::Error);
+  EXPECT_EQ(call.Heading, "The database file was made by a newer version of Arcavo");
+  EXPECT_TRUE(call.Text.contains(path)) << call.Text.toStdString();
+  EXPECT_TRUE(call.Text.contains(QStringLiteral("layout version %1,").arg(CurrentSchemaVersion + 6))) << call.Text.toStdString();
+  EXPECT_TRUE(call.Text.contains("newer Arcavo")) << call.Text.toStdString();
+  EXPECT_EQ(FileBytes(path), before) << "the newer file was written into";
+  EXPECT_EQ(QFileInfo(path).lastModified(), modified);
+  EXPECT_FALSE(QFile::exists(path + "-journal"));
+}
+
+TEST_F(DatabaseCommands, TheWholeFileIsCheckedAfterAnUncleanShutdownAndOnASaveAsCopy) {
+  const QString path = Make("damaged.avdb");
+  int pageSize = 0, itemsRoot = 0;
+  {
+    TSqliteFile file(path);
+    for (int i = 0; i < 300; ++i)
+      file.Exec("INSERT INTO Items (FItemFolderKey, FDescription) VALUES (1, ?)", {QString(200, QChar('a' + i % 26))});
+    pageSize = file.Value("PRAGMA page_size").toInt();
+    itemsRoot = file.Value("SELECT rootpage FROM sqlite_master WHERE name = 'Items'").toInt();
+  }
+  // Damage the items, which nothing read at open touches.
+  ASSERT_GT(itemsRoot, 1);
+  QByteArray bytes = FileBytes(path);
+  bytes.replace(qsizetype(itemsRoot - 1) * pageSize, 8, QByteArray(8, '\x7f'));
+  WriteBytes(path, bytes);
+  {
+    TSqliteFile file(path);
+    EXPECT_FALSE(QSqlQuery(file.Db()).exec("SELECT sum(length(FDescription)) FROM Items")) << "not damaged";
+  }
+
+  // Closed cleanly, or still open when the program ended normally: the next open reads only
+  // the header and the schema.
+  Open(path);
+  Commands.CloseDatabase();
+  {
+    TDatabase database;
+    TDatabaseCommands run{Host, Desktop, Registry, database};
+    ASSERT_TRUE(run.OpenDatabase(path)) << Desktop.Messages().join(" | ").toStdString();
+  }
+  Open(path);
+
+  // A run that ended without closing it: the next run reads it whole and finds the damage.
+  {
+    TDatabase database;
+    TDatabaseCommands nextRun{Host, Desktop, Registry, database};
+    Desktop.AnswerButton(TButton::OK);
+    EXPECT_FALSE(nextRun.OpenDatabase(path));
+    EXPECT_FALSE(database.IsOpen());
+    ASSERT_EQ(Desktop.Calls().size(), 1);
+    EXPECT_EQ(Desktop.Calls().last().Heading, "The database file is damaged");
+    EXPECT_EQ(Desktop.Messages().last(), FormatMessage(30, path));
+  }
+
+  // Save As reads its copy whole before working on it.
+  Desktop.ClearLog();
+  const QString copy = Temp.File("copy.avdb");
+  Desktop.AnswerFile(copy).AnswerButton(TButton::OK);
+  Commands.SaveDatabaseAs();
+  EXPECT_TRUE(Desktop.AllAnswersUsed());
+  EXPECT_EQ(Desktop.Calls().last().Heading, "The database file is damaged");
+  EXPECT_EQ(Desktop.Messages().last(), FormatMessage(30, copy));
+  EXPECT_FALSE(Database.IsOpen());
 }
 
 TEST_F(DatabaseCommands, SaveAsCopiesAndWorksOnTheCopy) {
