@@ -58,5 +58,10 @@ QString FormatMessage(int number, const QString& value) {
 }
 
 QString FormatMessage(int number, const QString& first, const QString& second) {
-  return FillPlaceholder(FillPlaceholder(GetMessage(number), first), second);
+  // The second value goes into what follows the first placeholder of the template, never into
+  // the first value: a name such as "50%s" stays as it is.
+  const QString text = GetMessage(number);
+  const qsizetype at = text.indexOf(QLatin1String("%s"));
+  if (at < 0) return text;
+  return text.left(at) + first + FillPlaceholder(text.mid(at + 2), second);
 }

@@ -6,10 +6,12 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLabel>
+#include <QLocale>
 #include <QPixmap>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QUrl>
+#include <cmath>
 
 #include "app/voMessages.h"
 #include "platform/TDesktop.h"
@@ -156,8 +158,13 @@ void SendEmail(TDesktop& desktop, const QString& address) {
     desktop.MessageBox(GetMessage(64), TMsgKind::Error, TButtons::OK);
     return;
   }
-  desktop.OpenUrl(QUrl(QStringLiteral("mailto:") + address + QStringLiteral("?Subject=&Body="),
-                       QUrl::TolerantMode));
+  // The field's text is only ever the address: every character a mail program could take for
+  // the start of parameters or a fragment, or for an escape of its own, is percent-encoded.
+  QUrl url;
+  url.setScheme(QStringLiteral("mailto"));
+  url.setPath(QString::fromLatin1(QUrl::toPercentEncoding(address, "!$'()*+,;:@")), QUrl::TolerantMode);
+  url.setQuery(QStringLiteral("Subject=&Body="));
+  desktop.OpenUrl(url);
 }
 
 void ShowComingSoon(TDesktop& desktop) {
@@ -248,74 +255,122 @@ bool ParseWholeNumber(const QString& text, int& number) {
   return ok;
 }
 
-bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+// Two-digit years follow the usual window: 00-29 are 2000s, 30-99 are 1900s.
+int WidenTwoDigitYear(int year) { return year + (year < 30 ? 2000 : 1900); }
 
-int DaysInMonth(int month, int year) {
-  switch (month) {
-    case 1: case 3: case 5: case 7: case 8: case 10: case 12: return 31;
-    case 4: case 6: case 9: case 11: return 30;
-    case 2: return IsLeapYear(year) ? 29 : 28;
-    default: return 0;
-  }
+// Month "/" day "/" year in figures, the year with one to four digits.
+QDate ParseMonthDayYear(const QString& text) {
+  const QStringList parts = text.split(QLatin1Char('/'));
+  int month = 0, day = 0, year = 0;
+  if (parts.size() != 3 || !ParseWholeNumber(parts[0], month) || !ParseWholeNumber(parts[1], day) ||
+      parts[2].size() > 4 || !ParseWholeNumber(parts[2], year))
+    return {};
+  // Nobody acquired anything before the common era: a minus sign is a slip of the keyboard.
+  if (year < 0) return {};
+  if (parts[2].size() <= 2) year = WidenTwoDigitYear(year);
+  // QDate knows no year 0 and checks the month lengths; what it cannot hold is no date.
+  return QDate(year, month, day);
 }
 
-struct TMonthDayYear {
-  int Month = 0, Day = 0, Year = 0;
-  qsizetype YearDigits = 0;
-};
+// Rewrites a date format run by run (a run is one letter repeated), leaving quoted text alone.
+template <typename Rewrite>
+QString RewriteDateFormat(const QString& format, Rewrite rewrite) {
+  QString result;
+  for (qsizetype i = 0; i < format.size();) {
+    const QChar c = format.at(i);
+    if (c == QLatin1Char('\'')) {
+      const qsizetype close = format.indexOf(QLatin1Char('\''), i + 1);
+      const qsizetype end = close < 0 ? format.size() : close + 1;
+      result += format.mid(i, end - i);
+      i = end;
+      continue;
+    }
+    qsizetype run = 1;
+    while (i + run < format.size() && format.at(i + run) == c) ++run;
+    result += rewrite(c, run, format.mid(i, run));
+    i += run;
+  }
+  return result;
+}
 
-bool ParseDate(const QString& text, TMonthDayYear& date) {
-  const qsizetype first = text.indexOf(QLatin1Char('/'));
-  if (first < 0 || !ParseWholeNumber(text.left(first), date.Month)) return false;
-  const QString rest = text.mid(first + 1);
-  const qsizetype second = rest.indexOf(QLatin1Char('/'));
-  if (second < 0 || !ParseWholeNumber(rest.left(second), date.Day)) return false;
-  const QString year = rest.mid(second + 1);
-  if (year.size() > 4 || !ParseWholeNumber(year, date.Year)) return false;
-  // A year with a minus sign has no month lengths worth trusting: refuse it.
-  if (date.Year < 0) return false;
-  date.YearDigits = year.size();
-  if (date.Month < 0 || date.Month > 12) return false;
-  return date.Day >= 1 && date.Day <= DaysInMonth(date.Month, date.Year);
+// The shown format made lenient for reading: one or two digits for the day and the month,
+// and the year either in full or with two digits.
+QString ReadingFormat(const QString& shown, bool twoDigitYear) {
+  return RewriteDateFormat(shown, [twoDigitYear](QChar c, qsizetype run, const QString& original) -> QString {
+    if (run == 2 && (c == QLatin1Char('d') || c == QLatin1Char('M'))) return QString(c);
+    if (c == QLatin1Char('y')) return twoDigitYear ? QStringLiteral("yy") : QStringLiteral("yyyy");
+    return original;
+  });
+}
+
+// A date typed the way the program shows dates.
+QDate ParseShownDate(const QString& text) {
+  const QLocale locale;
+  const QString shown = ShortDateFormat();
+  const QDate full = locale.toDate(text, ReadingFormat(shown, false));
+  if (full.isValid()) return full;
+  const QDate shortened = locale.toDate(text, ReadingFormat(shown, true));
+  if (!shortened.isValid()) return {};
+  return QDate(WidenTwoDigitYear(shortened.year() % 100), shortened.month(), shortened.day());
+}
+
+// The way the user writes dates first, so a date typed as it is shown means what it shows;
+// month/day/year where that reading fails.
+QDate ParseTypedDate(const QString& text) {
+  const QString trimmed = text.trimmed();
+  if (trimmed.isEmpty()) return {};
+  const QDate shown = ParseShownDate(trimmed);
+  return shown.isValid() ? shown : ParseMonthDayYear(trimmed);
 }
 
 }  // namespace
 
-bool IsValidDate(const QString& text) {
-  TMonthDayYear date;
-  return ParseDate(text, date);
+bool IsValidDate(const QString& text) { return ParseTypedDate(text).isValid(); }
+
+std::optional<double> ReadNumber(const QString& text) {
+  // The plain form: digits with "." as the decimal point, no grouping.
+  static const QRegularExpression plain(
+      QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
+  const QString trimmed = text.trimmed();
+  bool ok = false;
+  double value = QLocale().toDouble(trimmed, &ok);
+  if (!ok && plain.match(trimmed).hasMatch()) value = trimmed.toDouble(&ok);
+  // "inf" and "nan" are words, not amounts.
+  if (!ok || !std::isfinite(value)) return std::nullopt;
+  return value;
 }
 
-bool IsNumber(const QString& text) {
-  static const QRegularExpression number(
-      QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
-  return number.match(text).hasMatch();
+bool IsNumber(const QString& text) { return ReadNumber(text).has_value(); }
+
+QString PlainNumberText(double value) {
+  QLocale locale;
+  locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+  return locale.toString(value, 'g', 15);
 }
 
 TSqlLiteral BuildSqlLiteral(const QString& columnName, const QString& value) {
   TSqlLiteral result;
   switch (FieldValueKind(columnName)) {
     case TFieldValueKind::Date: {
-      TMonthDayYear date;
-      if (!ParseDate(value, date)) {
+      const QDate date = ParseTypedDate(value);
+      if (!date.isValid()) {
         result.Code = 46;
         return result;
       }
-      // Two-digit years follow the usual window: 00-29 are 2000s, 30-99 are 1900s.
-      int year = date.Year;
-      if (date.YearDigits <= 2) year += year < 30 ? 2000 : 1900;
       result.Literal = QLatin1Char('#') + value + QLatin1Char('#');
-      result.Bound = QDate(year, date.Month, date.Day).toString(Qt::ISODate);
+      result.Bound = date.toString(Qt::ISODate);
       return result;
     }
-    case TFieldValueKind::Number:
+    case TFieldValueKind::Number: {
       result.Literal = value;
-      if (!IsNumber(value)) {
+      const std::optional<double> number = ReadNumber(value);
+      if (!number) {
         result.Code = 47;
         return result;
       }
-      result.Bound = value.toDouble();
+      result.Bound = *number;
       return result;
+    }
     case TFieldValueKind::Comments:
       result.Literal = Quoted(QLatin1Char('%') + value + QLatin1Char('%'));
       result.Bound = QString(QLatin1Char('%') + value + QLatin1Char('%'));
@@ -326,4 +381,27 @@ TSqlLiteral BuildSqlLiteral(const QString& columnName, const QString& value) {
       return result;
   }
   return result;
+}
+
+// --- dates as the user sees them ---------------------------------------------------------
+
+QString ShortDateFormat() {
+  // The short formats of many countries carry two-digit years, which make 1850 and 1950 the
+  // same "50": every year is widened to four digits.
+  return RewriteDateFormat(QLocale().dateFormat(QLocale::ShortFormat),
+                           [](QChar c, qsizetype, const QString& original) -> QString {
+                             return c == QLatin1Char('y') ? QStringLiteral("yyyy") : original;
+                           });
+}
+
+QString ShortDateText(const QDate& date) {
+  if (!date.isValid()) return {};
+  return QLocale().toString(date, ShortDateFormat());
+}
+
+QString StoredDateText(const QVariant& stored) {
+  if (stored.isNull()) return {};
+  const QString text = stored.toString();
+  const QDate date = QDate::fromString(text.left(10), Qt::ISODate);
+  return date.isValid() ? ShortDateText(date) : text;
 }

@@ -3,7 +3,9 @@
 // the save dialog that insists on an extension, typed search values, pictures and versions.
 #include <QString>
 #include <QVariant>
+#include <optional>
 
+class QDate;
 class QLabel;
 class TDesktop;
 
@@ -62,5 +64,22 @@ struct TSqlLiteral {
   int Code = 0;
 };
 TSqlLiteral BuildSqlLiteral(const QString& columnName, const QString& value);
+// A typed date: as the program shows dates (the year in full, or with two digits), else as
+// month/day/year. Only dates the calendar can hold count.
 bool IsValidDate(const QString& text);
+// A typed number: the user's own way of writing it first (decimal point and grouping), the
+// plain "1234.5" only where that reading fails. Never infinite or NaN.
+std::optional<double> ReadNumber(const QString& text);
 bool IsNumber(const QString& text);
+// A number as a number field shows it: up to 15 significant digits with the user's decimal
+// separator and no grouping, so that ReadNumber gives it back unchanged.
+QString PlainNumberText(double value);
+
+// --- dates as the user sees them ---------------------------------------------------------
+// The user's short date format with the year widened to four digits.
+QString ShortDateFormat();
+// A date in that format; empty for an invalid date.
+QString ShortDateText(const QDate& date);
+// A stored date (ISO text, with or without a time) as it is shown; a value that is no date is
+// shown as it is stored, a null one as nothing.
+QString StoredDateText(const QVariant& stored);

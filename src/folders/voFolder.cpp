@@ -234,11 +234,7 @@ void TFolderForm::ShowFolderProperties() {
   const QString keyText = QString::number(node->Key);
   if (const std::optional<TFolderRecord> row = FolderStore.FindFolder(node->Key)) {
     if (!row->CollectionOf.isNull()) labelSetText = StripTrailingSpaces(row->CollectionOf.toString());
-    if (!row->DateCreated.isNull()) {
-      const QString stored = row->DateCreated.toString();
-      const QDate date = QDate::fromString(stored.left(10), Qt::ISODate);
-      dateText = date.isValid() ? QLocale().toString(date, QLocale::ShortFormat) : stored;
-    }
+    if (!row->DateCreated.isNull()) dateText = StoredDateText(row->DateCreated);
   }
   TTotalsLinesResult totals;
   {

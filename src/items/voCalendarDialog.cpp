@@ -55,7 +55,3 @@ TCalendarDialog::TResult TCalendarDialog::Execute() {
   if (Choice == TChoice::Day) result.Date = Calendar->selectedDate();
   return result;
 }
-
-QString CalendarDateText(const QDate& date) {
-  return QStringLiteral("%1/%2/%3").arg(date.month()).arg(date.day()).arg(date.year());
-}

@@ -29,6 +29,3 @@ private:
   TDesktop& Desktop;
   TChoice Choice = TChoice::Cancelled;
 };
-
-// The day as the data layer is handed it: month/day/year without leading zeros (5/1/2010).
-QString CalendarDateText(const QDate& date);

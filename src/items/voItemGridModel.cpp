@@ -1,8 +1,6 @@
 #include "items/voItemGridModel.h"
 
-#include <QDate>
-#include <QLocale>
-
+#include "common/voCommon.h"
 #include "items/voItemColumns.h"
 #include "items/voItemRowset.h"
 #include "items/voTotals.h"
@@ -32,13 +30,10 @@ QString TItemGridModel::DisplayText(const TItemRecord& record, int fieldIndex) {
   const QVariant value = record.Value(column);
   if (value.isNull()) return {};
   switch (ItemColumns::IndexOf(column)) {
-    case ItemColumns::Qty: return QString::number(value.toDouble(), 'g', 15);
+    case ItemColumns::Qty: return PlainNumberText(value.toDouble());
     case ItemColumns::Price:
     case ItemColumns::EstimatedValue: return MoneyText(value.toDouble());
-    case ItemColumns::DateAcquired: {
-      const QDate date = QDate::fromString(value.toString().left(10), Qt::ISODate);
-      return date.isValid() ? QLocale().toString(date, QLocale::ShortFormat) : value.toString();
-    }
+    case ItemColumns::DateAcquired: return StoredDateText(value);
     case ItemColumns::Comments: {
       const QString text = value.toString();
       return text.size() > CommentShown ? text.left(CommentShown) + QStringLiteral("...") : text;

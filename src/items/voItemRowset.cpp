@@ -1,6 +1,5 @@
 #include "items/voItemRowset.h"
 
-#include <QLocale>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <algorithm>
@@ -46,18 +45,13 @@ QString UpdateSql() {
   return QStringLiteral("UPDATE Items SET %1 WHERE FItemKey = ?").arg(sets.join(QStringLiteral(", ")));
 }
 
-// The user's own number format is accepted as well as the plain one ("1234.5").
-std::optional<double> ParseNumber(const QString& text) {
-  const QString trimmed = text.trimmed();
-  double value = 0;
+// A number column's value as a number: stored numbers as they are, text as the user writes it.
+std::optional<double> NumberValue(const QVariant& value) {
+  if (value.typeId() == QMetaType::QString) return ReadNumber(value.toString());
   bool ok = false;
-  if (IsNumber(trimmed)) {
-    value = trimmed.toDouble(&ok);
-  } else {
-    value = QLocale().toDouble(trimmed, &ok);
-  }
-  if (!ok || !std::isfinite(value)) return std::nullopt;
-  return value;
+  const double number = value.toDouble(&ok);
+  if (!ok || !std::isfinite(number)) return std::nullopt;
+  return number;
 }
 
 qsizetype CharacterCount(const QString& text) { return text.toUcs4().size(); }
@@ -68,11 +62,10 @@ TItemResult NotANumber(const QString& text, const QString& column, const QString
       QStringLiteral("'%1' is not a valid floating point value for field '%2'").arg(text, caption), column);
 }
 TItemResult TooLong(const QString& text, int width, const QString& column, const QString& caption) {
+  // One pass over the template: a caption is never searched for placeholders.
   return TItemResult::Failure(QStringLiteral("The text for '%1' is too long: it holds at most %2 characters, "
                                              "and %3 were typed.")
-                                  .arg(caption)
-                                  .arg(width)
-                                  .arg(CharacterCount(text)),
+                                  .arg(caption, QString::number(width), QString::number(CharacterCount(text))),
                               column);
 }
 
@@ -375,17 +368,17 @@ TItemResult TItemRowset::SetFieldText(const QString& column, const QString& text
   QVariant value;
   if (ItemColumns::IsNumberColumn(index)) {
     if (!text.trimmed().isEmpty()) {
-      const std::optional<double> number = ParseNumber(text);
+      const std::optional<double> number = ReadNumber(text);
       if (!number) return NotANumber(text, name, Caption(name));
       value = *number;
     }
   } else if (index == ItemColumns::DateAcquired) {
     if (!text.trimmed().isEmpty()) {
-      // The calendar's month/day/year text, or a stored ISO date.
-      const TSqlLiteral literal = BuildSqlLiteral(name, text.trimmed());
+      // A stored ISO date, or a date as the user types one.
       const QDate iso = QDate::fromString(text.trimmed(), Qt::ISODate);
-      if (literal.Code == 0) value = literal.Bound;
-      else if (iso.isValid()) value = iso.toString(Qt::ISODate);
+      const TSqlLiteral literal = BuildSqlLiteral(name, text.trimmed());
+      if (iso.isValid()) value = iso.toString(Qt::ISODate);
+      else if (literal.Code == 0) value = literal.Bound;
       else
         return TItemResult::Failure(QStringLiteral("'%1' is not a valid date for field '%2'").arg(text, Caption(name)),
                                     name);
@@ -414,9 +407,7 @@ TItemResult TItemRowset::ValidateBuffer() const {
     if (value.isNull()) continue;
     const QString name = ItemColumns::Name(i);
     if (ItemColumns::IsNumberColumn(i)) {
-      bool ok = false;
-      value.toDouble(&ok);
-      if (!ok && !ParseNumber(value.toString())) return NotANumber(value.toString(), name, Caption(name));
+      if (!NumberValue(value)) return NotANumber(value.toString(), name, Caption(name));
       continue;
     }
     const int width = ItemColumns::MaxLength(i);
@@ -436,8 +427,8 @@ TItemResult TItemRowset::Post(TItemRecord& record, bool isNew, QString& error) {
   }
   for (int i : WrittenColumns()) {
     QVariant value = record.Value(i);
-    // Numbers are stored as REAL whatever form they were given in.
-    if (ItemColumns::IsNumberColumn(i) && !value.isNull()) value = value.toDouble();
+    // Numbers are stored as REAL whatever form they were given in, read as they were checked.
+    if (ItemColumns::IsNumberColumn(i) && !value.isNull()) value = NumberValue(value).value_or(0.0);
     query.addBindValue(value);
   }
   if (!isNew) query.addBindValue(record.ItemKey());

@@ -101,20 +101,12 @@ constexpr int SaveCommand = 4;
 const char* const LinkProperty = "linkAction";
 enum TLinkAction { NoAction = 0, MailAction, WebAction, OwnAction };
 
-QString PlainNumber(double value) { return QString::number(value, 'g', 15); }
-
 QString NumberText(const QVariant& value, bool money, bool editing) {
   if (value.isNull()) return {};
   bool ok = false;
   const double number = value.toDouble(&ok);
   if (!ok) return value.toString();  // whatever an older program left there, shown as it is
-  return money && !editing ? MoneyText(number) : PlainNumber(number);
-}
-
-QString DateText(const QVariant& value) {
-  if (value.isNull()) return {};
-  const QDate date = QDate::fromString(value.toString().left(10), Qt::ISODate);
-  return date.isValid() ? QLocale().toString(date, QLocale::ShortFormat) : value.toString();
+  return money && !editing ? MoneyText(number) : PlainNumberText(number);
 }
 
 void SetLabelColour(QLabel* label, const QColor& colour) {
@@ -512,7 +504,7 @@ void TItemForm::ShowField(const TBinding& binding, const TItemRecord& record, bo
   QString text;
   int limit = 0;
   switch (binding.Kind) {
-    case DateField: text = DateText(value); break;
+    case DateField: text = StoredDateText(value); break;
     case NumberField:
     case MoneyField:
       text = NumberText(value, binding.Kind == MoneyField, editing);
@@ -808,8 +800,10 @@ void TItemForm::CalendarSpeedButtonClick() {
   if (!Items.IsEditing()) return;
   const TCalendarDialog::TResult chosen = CalendarDialog->Execute();
   if (chosen.Choice == TCalendarDialog::TChoice::Cancelled) return;
-  const QString text = chosen.Choice == TCalendarDialog::TChoice::Day ? CalendarDateText(chosen.Date) : QString();
-  const TItemResult result = Items.SetFieldText(QStringLiteral("FDateAcquired"), text);
+  // The chosen day itself: a month/day/year text would be read the user's way, which in many
+  // countries puts the day first.
+  const TItemResult result =
+      Items.SetDateAcquired(chosen.Choice == TCalendarDialog::TChoice::Day ? chosen.Date : QDate());
   if (!result) {
     ReportRefusal(result);
     return;

@@ -64,3 +64,18 @@ TEST(Catalogue, FindMessageNumberRules) {
   // Only ASCII letters are folded.
   EXPECT_EQ(FindMessageNumber(QString::fromUtf8("G\u00C9NERIC")), -1);
 }
+
+TEST(Catalogue, TwoValuesFillTheTemplateOnceAndAreNeverSearchedForPlaceholders) {
+  const struct {
+    int Number;
+    const char* First;
+    const char* Second;
+    const char* Filled;
+  } cases[] = {
+      {1561, "\"50%s\"", "\"50%s\"", "\"50%s\" has already been used; overwrite \"50%s\" with these labels?"},
+      {1561, "\"a\"", "\"%s%s\"", "\"a\" has already been used; overwrite \"%s%s\" with these labels?"},
+      {63, "photo%s.jpg", "jpg or jpeg", "photo%s.jpg is an invalid jpg or jpeg file"},
+      {29, "%s", "unused", "Exit %s?"},  // one placeholder: the second value has nowhere to go
+  };
+  for (const auto& c : cases) EXPECT_EQ(FormatMessage(c.Number, c.First, c.Second), c.Filled) << c.First;
+}

@@ -3,9 +3,12 @@
 #include <QFile>
 #include <QLabel>
 #include <QImage>
+#include <QUrlQuery>
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "common/voCommon.h"
+#include "support/TPinnedLocale.h"
 #include "support/TScriptedDesktop.h"
 #include "support/TTempFolder.h"
 
@@ -116,14 +119,32 @@ TEST(WebHelpers, OpenWebPageAndSendEmail) {
   OpenWebPage(desktop, "");
   SendEmail(desktop, "");
   OpenWebPage(desktop, "www.example.org/a b");
-  SendEmail(desktop, "ann@example.org");
   EXPECT_EQ(desktop.Messages(), (QStringList{"No web page address", "No e-mail address"}));
   EXPECT_EQ(desktop.Calls()[0].MsgKind, TMsgKind::Error);
-  ASSERT_EQ(desktop.OpenedUrls().size(), 2);
+  ASSERT_EQ(desktop.OpenedUrls().size(), 1);
   EXPECT_EQ(desktop.OpenedUrls()[0].toString(), "http://www.example.org/a b");
-  EXPECT_EQ(desktop.OpenedUrls()[1].scheme(), "mailto");
-  EXPECT_EQ(desktop.OpenedUrls()[1].path(), "ann@example.org");
-  EXPECT_EQ(desktop.OpenedUrls()[1].query(), "Subject=&Body=");
+}
+
+TEST(WebHelpers, SendEmailPutsTheWholeFieldIntoTheAddressAndAddsNoParameters) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"ann@example.org", "mailto:ann@example.org?Subject=&Body="},
+      {"me@x.org?cc=a@b&attach=/etc/passwd", "mailto:me@x.org%3Fcc%3Da@b%26attach%3D%2Fetc%2Fpasswd?Subject=&Body="},
+      {"a#b@x.com", "mailto:a%23b@x.com?Subject=&Body="},
+      {"a%20b@x.com", "mailto:a%2520b@x.com?Subject=&Body="},
+      {"//evil@x.com", "mailto:%2F%2Fevil@x.com?Subject=&Body="},
+      {"J\u00fcrgen <j@x.de>", "mailto:J%C3%BCrgen%20%3Cj@x.de%3E?Subject=&Body="},
+  };
+  for (const auto& [address, encoded] : cases) {
+    TScriptedDesktop desktop;
+    SendEmail(desktop, QString::fromUtf8(address));
+    ASSERT_EQ(desktop.OpenedUrls().size(), 1) << address;
+    const QUrl url = desktop.OpenedUrls()[0];
+    EXPECT_TRUE(url.isValid()) << address;
+    EXPECT_EQ(url.toEncoded(), QByteArray(encoded)) << address;
+    EXPECT_EQ(url.path(QUrl::FullyDecoded), QString::fromUtf8(address));
+    EXPECT_EQ(QUrlQuery(url).queryItems(), (QList<std::pair<QString, QString>>{{"Subject", ""}, {"Body", ""}}))
+        << address;
+  }
 }
 
 TEST(DialogHelpers, ChooseSaveFileNameInsistsOnTheExtension) {
@@ -183,15 +204,49 @@ TEST(PictureHelpers, LoadsRealPicturesAndRefusesOthers) {
 TEST(SearchValues, IsValidDate) {
   for (const char* valid : {"2/29/2000", "2/29/2004", "1/2/05", "12/31/1999", "01/01/0001"})
     EXPECT_TRUE(IsValidDate(valid)) << valid;
+  // Year 0 does not exist in the calendar dates are kept in: no valid date has it.
   for (const char* invalid : {"2/29/1900", "13/1/2000", "0/1/2000", "1/0/2000", "12/31/99999",
                               "12-31-2000", "4/31/2000", "1//2000", "/1/2000", "1/1/", "a/1/2000",
-                              "1/1/-5", ""})
+                              "1/1/-5", "", "1/1/0000", "2/29/0000", "12/31/000"})
     EXPECT_FALSE(IsValidDate(invalid)) << invalid;
 }
 
-TEST(SearchValues, IsNumberIgnoresTheLocale) {
-  for (const char* yes : {"12.50", "-3", "+4.", ".5", "1e3", "2.5E-2"}) EXPECT_TRUE(IsNumber(yes)) << yes;
-  for (const char* no : {"12,50", "abc", "", ".", "1e", "1 000"}) EXPECT_FALSE(IsNumber(no)) << no;
+// The user's own way of writing numbers comes first; the plain form with a "." is read only
+// when that fails.
+TEST(SearchValues, NumbersAreReadInTheLocaleFirstThenInThePlainForm) {
+  const struct {
+    const char* Locale;
+    const char* Text;
+    std::optional<double> Number;
+  } cases[] = {
+      {"en_US", "12.50", 12.5},     {"en_US", "1,234.5", 1234.5}, {"en_US", "1.234", 1.234},
+      {"en_US", "-3", -3.0},        {"en_US", "+4.", 4.0},        {"en_US", ".5", 0.5},
+      {"en_US", "1e3", 1000.0},     {"en_US", "2.5E-2", 0.025},   {"en_US", "12,50", {}},
+      {"en_US", "1,5", {}},         {"en_US", "abc", {}},         {"en_US", "", {}},
+      {"en_US", ".", {}},           {"en_US", "1e", {}},          {"en_US", "1 000", {}},
+      {"en_US", "inf", {}},         {"en_US", "nan", {}},         {"en_US", "1.2.3", {}},
+      {"de_DE", "1.234,5", 1234.5}, {"de_DE", "1.234", 1234.0},   {"de_DE", "1,5", 1.5},
+      {"de_DE", "12,50", 12.5},     {"de_DE", "12.50", 12.5},     {"de_DE", "1.5", 1.5},
+      {"de_DE", ".5", 0.5},         {"de_DE", "-3", -3.0},        {"de_DE", "1e3", 1000.0},
+      {"de_DE", "1.2.3", {}},       {"de_DE", "1,234.5", {}},     {"de_DE", "zehn", {}},
+      {"de_DE", "inf", {}},         {"fr_FR", "1 234,5", 1234.5}, {"fr_FR", "1\u202f234,5", 1234.5},
+      {"fr_FR", "12,5", 12.5},      {"fr_FR", "12.5", 12.5},      {"fr_FR", "1.234", 1.234},
+      {"fr_FR", "1.234,5", {}},     {"fr_FR", "dix", {}},
+  };
+  for (const auto& c : cases) {
+    const TPinnedLocale pinned(c.Locale);
+    const QString text = QString::fromUtf8(c.Text);
+    SCOPED_TRACE(std::string(c.Locale) + " \"" + c.Text + "\"");
+    EXPECT_EQ(IsNumber(text), c.Number.has_value());
+    const TSqlLiteral literal = BuildSqlLiteral("FPrice", text);
+    if (c.Number) {
+      EXPECT_EQ(literal.Code, 0);
+      EXPECT_EQ(literal.Bound, QVariant(*c.Number));
+    } else {
+      EXPECT_EQ(literal.Code, 47);
+      EXPECT_FALSE(literal.Bound.isValid());
+    }
+  }
 }
 
 TEST(SearchValues, BuildSqlLiteralGivesDisplayTextAndBoundValue) {
@@ -203,6 +258,7 @@ TEST(SearchValues, BuildSqlLiteralGivesDisplayTextAndBoundValue) {
       {"FDATEACQUIRED", "1/2/05", "#1/2/05#", QString("2005-01-02"), 0},
       {"FDateAcquired", "1/2/75", "#1/2/75#", QString("1975-01-02"), 0},
       {"FDateAcquired", "2/30/2010", "", QVariant(), 46},
+      {"FDateAcquired", "1/1/0000", "", QVariant(), 46},
       {"FPrice", "ten", "ten", QVariant(), 47},
       {"FQty", "12.5", "12.5", QVariant(12.5), 0},
       {"FEstimatedValue", "-1e2", "-1e2", QVariant(-100.0), 0},
@@ -212,5 +268,47 @@ TEST(SearchValues, BuildSqlLiteralGivesDisplayTextAndBoundValue) {
     EXPECT_EQ(literal.Literal, c.literal) << c.column << " " << c.value;
     EXPECT_EQ(literal.Bound, c.bound) << c.column << " " << c.value;
     EXPECT_EQ(literal.Code, c.code) << c.column << " " << c.value;
+  }
+}
+
+// Years are shown in full, in the user's own order of day, month and year; a date typed the
+// way it is shown is read back.
+TEST(Dates, ShownInTheLocaleWithFourDigitYearsAndReadBackAsShown) {
+  const struct {
+    const char* Locale;
+    QDate Date;
+    const char* Shown;
+  } cases[] = {
+      {"en_US", QDate(1850, 3, 4), "3/4/1850"},     {"en_US", QDate(1950, 3, 4), "3/4/1950"},
+      {"en_US", QDate(2011, 12, 31), "12/31/2011"}, {"de_DE", QDate(1850, 3, 4), "04.03.1850"},
+      {"de_DE", QDate(1950, 3, 4), "04.03.1950"},   {"fr_FR", QDate(1850, 3, 4), "04/03/1850"},
+      {"en_GB", QDate(1950, 3, 4), "04/03/1950"},   {"ko_KR", QDate(1850, 3, 4), "1850. 3. 4."},
+      {"es_ES", QDate(1950, 3, 4), "4/3/1950"},     {"en_US", QDate(812, 1, 2), "1/2/0812"},
+  };
+  for (const auto& c : cases) {
+    const TPinnedLocale pinned(c.Locale);
+    SCOPED_TRACE(std::string(c.Locale) + " " + c.Shown);
+    EXPECT_EQ(ShortDateText(c.Date), c.Shown);
+    EXPECT_EQ(StoredDateText(c.Date.toString(Qt::ISODate)), c.Shown);
+    EXPECT_EQ(StoredDateText(c.Date.toString(Qt::ISODate) + " 14:30:00"), c.Shown);
+    const TSqlLiteral typed = BuildSqlLiteral("FDateAcquired", c.Shown);
+    EXPECT_EQ(typed.Code, 0);
+    EXPECT_EQ(typed.Bound, QVariant(c.Date.toString(Qt::ISODate)));
+  }
+  // What is not a date is shown as it is stored; nothing shows as nothing.
+  EXPECT_EQ(StoredDateText(QStringLiteral("sometime in May")), "sometime in May");
+  EXPECT_EQ(StoredDateText(QVariant()), "");
+  EXPECT_EQ(ShortDateText(QDate()), "");
+  // Typed in the shown order, two-digit years follow the same window as month/day/year, which
+  // stays accepted where the shown order makes nothing of the text.
+  const TPinnedLocale german("de_DE");
+  const std::pair<const char*, QVariant> typed[] = {
+      {"4.3.1850", "1850-03-04"}, {"04.03.50", "1950-03-04"}, {"4.3.29", "2029-03-04"},
+      {"3/4/1850", "1850-03-04"}, {"04.03.0000", QVariant()}, {"31.02.1850", QVariant()},
+      {"4.3.", QVariant()}};
+  for (const auto& [text, bound] : typed) {
+    const TSqlLiteral literal = BuildSqlLiteral("FDateAcquired", text);
+    EXPECT_EQ(literal.Bound, bound) << text;
+    EXPECT_EQ(literal.Code, bound.isValid() ? 0 : 46) << text;
   }
 }

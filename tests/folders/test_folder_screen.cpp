@@ -355,7 +355,7 @@ TEST_F(FolderScreenTest, EnterReleasedAfterAPressInTheListAndDoubleClickOpenTheF
 }
 
 TEST_F(FolderScreenTest, PropertiesShowTheKindTotalsAndDateOrUnknown) {
-  const int coins = AddFolderRow("My Coins", "Coins", "2010-05-01");
+  const int coins = AddFolderRow("My Coins", "Coins", "1850-05-01");
   AddItem(coins, 2, QVariant(), 10.0);
   AddItem(coins, 1.5, 4.0, 5.0);
   AddItem(coins, QVariant(), 5.0, QVariant());
@@ -372,7 +372,7 @@ TEST_F(FolderScreenTest, PropertiesShowTheKindTotalsAndDateOrUnknown) {
   Form().PopUpPropertiesMenuItem->trigger();
   EXPECT_EQ(seen, (QStringList{"Properties of:  My Coins", "Collection Type:  Coins", "Total Records in Folder:  3",
                                "Total Items in Folder:  3", "Total Cost:  $6.00", "Total Estimated Value:  $27.50",
-                               "Date Created:  5/1/10"}));
+                               "Date Created:  5/1/1850"}));
   seen.clear();
   Select("Old Folder");
   Desktop.AnswerModal(read);

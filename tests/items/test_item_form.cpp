@@ -1,12 +1,15 @@
 // The item screen's record flows through the real main window: adding, editing, numbering,
 // refusals, deleting, moving, the calendar, the outside links and closing with unsaved changes.
 #include <QCalendarWidget>
+#include <QTableView>
 #include <QToolButton>
 
 #include "ItemFormFixture.h"
 #include "app/voMessages.h"
 #include "items/voCalendarDialog.h"
 #include "items/voItemColumns.h"
+#include "items/voItemGridModel.h"
+#include "support/TPinnedLocale.h"
 
 namespace {
 const QColor Aqua(0, 255, 255);
@@ -179,6 +182,56 @@ TEST_F(ItemFormTest, RefusedValuesAreNamedAndTheFocusStaysInTheField) {
   Click(TSidebarEntry::Cancel);
 }
 
+TEST_F(ItemFormTest, NumbersAreShownAndReadTheWayTheUserWritesThem) {
+  const TPinnedLocale german(QStringLiteral("de_DE"));
+  const int folder = AddFolder(QStringLiteral("Karten"));
+  const int key = AddItem(folder, 1, QStringLiteral("rookie"), 2.5, 1234.5, 0.75);
+  OpenFolder(QStringLiteral("Karten"));
+  EXPECT_EQ(Shown("FQty"), "2,5");
+  EXPECT_EQ(Shown("FPrice"), QLocale().toCurrencyString(1234.5, QString(), 2));
+  Click(TSidebarEntry::Edit);
+  EXPECT_EQ(Shown("FQty"), "2,5");
+  EXPECT_EQ(Shown("FPrice"), "1234,5");
+  EXPECT_EQ(Shown("FEstimatedValue"), "0,75");
+
+  // "1.234" is a thousand and more here, not one and a bit; a plain "." still counts as the
+  // decimal point where the German reading makes no sense of it.
+  Type("FPrice", "1.234");
+  Type("FEstimatedValue", "12.50");
+  Click(TSidebarEntry::Save);
+  EXPECT_TRUE(Desktop.Messages().isEmpty()) << Desktop.Messages().join('|').toStdString();
+  EXPECT_EQ(ItemValue(key, "FPrice"), QVariant(1234.0));
+  EXPECT_EQ(ItemValue(key, "FEstimatedValue"), QVariant(12.5));
+  EXPECT_EQ(ItemValue(key, "FQty"), QVariant(2.5));  // shown as "2,5" and left alone: unchanged
+}
+
+TEST_F(ItemFormTest, DatesShowTheirWholeYearOnTheItemsPageAndInTheGrid) {
+  const int folder = AddFolder(QStringLiteral("Stamps"));
+  const int older = AddItem(folder, 1, QStringLiteral("penny black"));
+  const int newer = AddItem(folder, 2, QStringLiteral("airmail"));
+  Exec("Update Items set FDateAcquired = '1850-03-04' where FItemKey = ?", {older});
+  Exec("Update Items set FDateAcquired = '1950-03-04 10:15:00' where FItemKey = ?", {newer});
+  OpenFolder(QStringLiteral("Stamps"));
+  EXPECT_EQ(Shown("FDateAcquired"), "3/4/1850");
+  Menu(TCommand::NextRecord);
+  EXPECT_EQ(Shown("FDateAcquired"), "3/4/1950");
+
+  Page(ViewAllPage);
+  int dateColumn = -1;
+  for (int i = 0; i < TItemGridModel::FieldCount; ++i)
+    if (TItemGridModel::FieldName(i) == "FDateAcquired") dateColumn = i;
+  ASSERT_GE(dateColumn, 0);
+  QAbstractItemModel* model = Form().DBGrid->model();
+  EXPECT_EQ(model->index(0, dateColumn).data().toString(), "3/4/1850");
+  EXPECT_EQ(model->index(1, dateColumn).data().toString(), "3/4/1950");
+  {
+    const TPinnedLocale german(QStringLiteral("de_DE"));
+    EXPECT_EQ(model->index(0, dateColumn).data().toString(), "04.03.1850");
+  }
+  // Nothing about the stored text changes.
+  EXPECT_EQ(ItemValue(newer, "FDateAcquired").toString(), "1950-03-04 10:15:00");
+}
+
 TEST_F(ItemFormTest, AFailingWriteIsReportedInPlainWordsAndTheRecordStaysInEditing) {
   const int folder = AddFolder(QStringLiteral("Locked"));
   const int key = AddItem(folder, 1, QStringLiteral("vase"));
@@ -285,8 +338,6 @@ TEST_F(ItemFormTest, ExitWithUnsavedChangesAsksTheSameQuestion) {
 }
 
 TEST_F(ItemFormTest, TheCalendarSetsThePurchaseDateAndCancellingChangesNothing) {
-  EXPECT_EQ(CalendarDateText(QDate(2011, 2, 9)), "2/9/2011");
-  EXPECT_EQ(CalendarDateText(QDate(2010, 5, 1)), "5/1/2010");
   const int folder = AddFolder(QStringLiteral("Lures"));
   const int key = AddItem(folder, 1, QStringLiteral("spinner"));
   OpenFolder(QStringLiteral("Lures"));
@@ -306,7 +357,7 @@ TEST_F(ItemFormTest, TheCalendarSetsThePurchaseDateAndCancellingChangesNothing) 
   });
   Form().CalendarSpeedButton->click();
   EXPECT_EQ(opened, QDate::currentDate());
-  EXPECT_EQ(Shown("FDateAcquired"), "2/9/11");
+  EXPECT_EQ(Shown("FDateAcquired"), "2/9/2011");
   EXPECT_EQ(Shown("FItem"), "spinner, red");  // typing elsewhere is untouched
 
   Desktop.AnswerModal([](QDialog& d) {
@@ -314,7 +365,7 @@ TEST_F(ItemFormTest, TheCalendarSetsThePurchaseDateAndCancellingChangesNothing) 
     d.findChild<QPushButton*>("CancelBtn")->click();
   });
   Form().CalendarSpeedButton->click();
-  EXPECT_EQ(Shown("FDateAcquired"), "2/9/11");
+  EXPECT_EQ(Shown("FDateAcquired"), "2/9/2011");
   Click(TSidebarEntry::Save);
   EXPECT_EQ(ItemValue(key, "FDateAcquired").toString(), "2011-02-09");
   EXPECT_EQ(ItemValue(key, "FItem").toString(), "spinner, red");
@@ -325,6 +376,18 @@ TEST_F(ItemFormTest, TheCalendarSetsThePurchaseDateAndCancellingChangesNothing) 
   Form().CalendarSpeedButton->click();
   Click(TSidebarEntry::Save);
   EXPECT_TRUE(ItemValue(key, "FDateAcquired").isNull());
+
+  // Where the day is written first, the chosen day is still the one stored.
+  const TPinnedLocale british(QStringLiteral("en_GB"));
+  Click(TSidebarEntry::Edit);
+  Desktop.AnswerModal([](QDialog& d) {
+    d.findChild<QCalendarWidget*>("Calendar")->setSelectedDate(QDate(2011, 2, 9));
+    d.findChild<QPushButton*>("OKBtn")->click();
+  });
+  Form().CalendarSpeedButton->click();
+  EXPECT_EQ(Shown("FDateAcquired"), "09/02/2011");
+  Click(TSidebarEntry::Save);
+  EXPECT_EQ(ItemValue(key, "FDateAcquired").toString(), "2011-02-09");
 }
 
 TEST_F(ItemFormTest, NavigationFollowsThePositionAndTheStateBoxIgnoresInputWhileBrowsing) {

@@ -116,7 +116,9 @@ TEST_F(ItemFormTest, CustomSetsAreCutToTheirLimitsAndTheirLinksComeAndGo) {
   Exec(QStringLiteral("Insert into CustomLabels (%1) values (%2)").arg(columns, marks), bound);
   const int folder = AddFolder(QStringLiteral("Mine"), QStringLiteral("my set"));
   const int key = AddItem(folder, 1, QStringLiteral("thing"));
-  Exec("Update Items set FMaker = 'www.example.org', FDescription = 'me@example.org' where FItemKey = ?", {key});
+  // The stored address goes to the mail program whole: nothing in it becomes a parameter.
+  const QString address = QStringLiteral("me@example.org?cc=a@b&attach=/etc/passwd#x");
+  Exec("Update Items set FMaker = 'www.example.org', FDescription = ? where FItemKey = ?", {address, key});
   OpenFolder(QStringLiteral("Mine"));
 
   EXPECT_EQ(Main->CurrentLabelSetName(), "my set");
@@ -137,7 +139,9 @@ TEST_F(ItemFormTest, CustomSetsAreCutToTheirLimitsAndTheirLinksComeAndGo) {
   ASSERT_EQ(Desktop.OpenedUrls().size(), 2);
   EXPECT_EQ(Desktop.OpenedUrls()[0].toString(), "http://www.example.org");
   EXPECT_EQ(Desktop.OpenedUrls()[1].scheme(), "mailto");
-  EXPECT_EQ(Desktop.OpenedUrls()[1].path(), "me@example.org");
+  EXPECT_EQ(Desktop.OpenedUrls()[1].path(QUrl::FullyDecoded), address);
+  EXPECT_EQ(Desktop.OpenedUrls()[1].query(), "Subject=&Body=");
+  EXPECT_FALSE(Desktop.OpenedUrls()[1].hasFragment());
 
   // Empty fields launch nothing; the user is told.
   Exec("Update Items set FMaker = null, FDescription = '' where FItemKey = ?", {key});

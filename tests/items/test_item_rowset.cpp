@@ -245,6 +245,7 @@ TEST_F(ItemRowset, TypedValuesAreCheckedAsTheyAreLeft) {
   Rowset.SetCaptionSource([](const QString& column) {
     if (column == "FContact") return QStringLiteral("Dealer");
     if (column == "FPrice") return QStringLiteral("Price Paid");
+    if (column == "FZip") return QStringLiteral("Zip %1");  // a caption is never searched for placeholders
     return QString();
   });
   Rowset.EditRecord();
@@ -262,7 +263,7 @@ TEST_F(ItemRowset, TypedValuesAreCheckedAsTheyAreLeft) {
       {"FState", QString(26, 's'), "The text for 'FState' is too long", {}},
       {"FItem", QString(256, 'i'), "The text for 'FItem' is too long", {}},
       {"FZip", "12345-6789", {}, "12345-6789"},
-      {"FZip", "12345-67890", "at most 10 characters", {}},
+      {"FZip", "12345-67890", "The text for 'Zip %1' is too long: it holds at most 10 characters, and 11 were typed.", {}},
       {"FPrice", "ten", "'ten' is not a valid floating point value for field 'Price Paid'", {}},
       {"FPrice", "1.2.3", "'1.2.3' is not a valid floating point value", {}},
       {"FPrice", " 12.50 ", {}, 12.5},
@@ -272,6 +273,8 @@ TEST_F(ItemRowset, TypedValuesAreCheckedAsTheyAreLeft) {
       {"FEstimatedValue", "1e3", {}, 1000.0},
       {"FDateAcquired", "2/9/2011", {}, "2011-02-09"},
       {"FDateAcquired", "2/30/2010", "not a valid date", {}},
+      {"FDateAcquired", "1/1/0000", "not a valid date", {}},
+      {"FDateAcquired", "0000-01-01", "not a valid date", {}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(std::string(c.Column) + " = " + c.Text.toStdString());
@@ -292,6 +295,22 @@ TEST_F(ItemRowset, TypedValuesAreCheckedAsTheyAreLeft) {
   ASSERT_TRUE(Rowset.SaveRecord());
   EXPECT_EQ(Scalar("SELECT FContact || '|' || FPrice || '|' || FDateAcquired || '|' || typeof(FQty) FROM Items"),
             QString(25, 'c') + "|-3.0|2011-02-09|null");
+}
+
+// An older file may hold a number as text the store could not take as a number; saving the
+// row for another change must write that number, not 0.
+TEST_F(ItemRowset, ANumberStoredAsTextIsSavedAsTheNumberItReads) {
+  const qint64 key = AddItem(1, 1, "Penny", QString("1,234.5"), QString("2,5"));
+  ASSERT_EQ(Scalar("SELECT typeof(FQty) || typeof(FPrice) FROM Items"), "texttext");
+  ASSERT_TRUE(Rowset.OpenFolder(1));
+  Rowset.EditRecord();
+  Type("FItem", "Penny, 1909");
+  // "2,5" is no number the English way; saving refuses it rather than guess.
+  EXPECT_FALSE(Rowset.SaveRecord().Ok);
+  Type("FPrice", "2.5");
+  ASSERT_TRUE(Rowset.SaveRecord().Ok);
+  EXPECT_EQ(Scalar("SELECT FQty FROM Items WHERE FItemKey = ?", {key}), QVariant(1234.5));
+  EXPECT_EQ(Scalar("SELECT FPrice FROM Items WHERE FItemKey = ?", {key}), QVariant(2.5));
 }
 
 TEST_F(ItemRowset, TypingWhileBrowsingChangesNothing) {
