@@ -7,6 +7,9 @@
 #include <QPainter>
 #include <QToolButton>
 
+#include <algorithm>
+#include <vector>
+
 void TClickLabel::mouseReleaseEvent(QMouseEvent* event) {
   QLabel::mouseReleaseEvent(event);
   if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit Clicked();
@@ -86,4 +89,21 @@ void TItemNavigator::ShowPosition(int position, int count) {
   Buttons[Prior]->setEnabled(position > 1);
   Buttons[Next]->setEnabled(position >= 1 && position < count);
   Buttons[Last]->setEnabled(position >= 1 && position < count);
+}
+
+QValidator::State TStateValidator::validate(QString& input, int& pos) const {
+  Q_UNUSED(pos);
+  if (input.size() <= Typed) return Acceptable;
+  // The characters kept from the stored value are those of the longest common subsequence;
+  // the rest were typed.
+  std::vector<int> row(size_t(Stored.size()) + 1, 0);
+  for (const QChar ch : input) {
+    int diagonal = 0;
+    for (qsizetype j = 1; j <= Stored.size(); ++j) {
+      const int above = row[size_t(j)];
+      row[size_t(j)] = ch == Stored[j - 1] ? diagonal + 1 : std::max(above, row[size_t(j - 1)]);
+      diagonal = above;
+    }
+  }
+  return input.size() - row.back() <= Typed ? Acceptable : Invalid;
 }

@@ -192,7 +192,9 @@ QWidget* TItemForm::MakeField(const TFieldDesign& design, QWidget* panel) {
       FState->setInsertPolicy(QComboBox::NoInsert);
       for (const char* code : StateCodes) FState->addItem(QLatin1String(code));
       FState->addItem(QString());
-      FState->lineEdit()->setMaxLength(typed);
+      // Not a length limit: that would cut a longer stored value the moment it is shown.
+      StateValidator = new TStateValidator(typed, FState);
+      FState->setValidator(StateValidator);
       FState->setMinimumContentsLength(3);
       FState->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
       connect(FState, &QComboBox::activated, this, [this] {
@@ -504,7 +506,10 @@ QString TItemForm::ControlText(const QString& column) const {
 void TItemForm::ShowField(const TBinding& binding, const TItemRecord& record, bool editing) {
   const QVariant value = record.Value(binding.Column);
   switch (binding.Kind) {
-    case StateField: FState->setCurrentText(value.toString()); return;
+    case StateField:
+      StateValidator->SetStored(value.toString());
+      FState->setCurrentText(value.toString());
+      return;
     case MemoField: DBMemo->setPlainText(value.toString()); return;
     default: break;
   }

@@ -200,6 +200,7 @@ private:
   TItemRowset Items;
   TItemDialogs Dialogs;
   TCalendarDialog* CalendarDialog;
+  TStateValidator* StateValidator = nullptr;
   TItemGridModel* GridModel;
   QScrollArea* ItemsScroll;
 
