@@ -15,18 +15,6 @@ void TClickLabel::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit Clicked();
 }
 
-void TClickLabel::paintEvent(QPaintEvent* event) {
-  const QRect area = contentsRect();
-  if (!pixmap().isNull() || text().isEmpty() || fontMetrics().horizontalAdvance(text()) <= area.width()) {
-    QLabel::paintEvent(event);
-    return;
-  }
-  QPainter painter(this);
-  painter.setFont(font());
-  painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
-  painter.drawText(area, int(alignment()), fontMetrics().elidedText(text(), Qt::ElideRight, area.width()));
-}
-
 TItemPanel::TItemPanel(const QString& name, bool shaded, QWidget* parent) : QFrame(parent), Shaded(shaded) {
   setObjectName(name);
   setAttribute(Qt::WA_StyledBackground, false);

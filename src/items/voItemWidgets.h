@@ -21,8 +21,6 @@ signals:
 
 protected:
   void mouseReleaseEvent(QMouseEvent* event) override;
-  // A caption longer than its field ends in "..." instead of being cut off mid-letter.
-  void paintEvent(QPaintEvent* event) override;
 };
 
 // A white panel with a thin frame; the Buy/Sell panel is shaded instead.
