@@ -7,21 +7,12 @@
 #include <QPainter>
 #include <QToolButton>
 
+#include <algorithm>
+#include <vector>
+
 void TClickLabel::mouseReleaseEvent(QMouseEvent* event) {
   QLabel::mouseReleaseEvent(event);
   if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit Clicked();
-}
-
-void TClickLabel::paintEvent(QPaintEvent* event) {
-  const QRect area = contentsRect();
-  if (!pixmap().isNull() || text().isEmpty() || fontMetrics().horizontalAdvance(text()) <= area.width()) {
-    QLabel::paintEvent(event);
-    return;
-  }
-  QPainter painter(this);
-  painter.setFont(font());
-  painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
-  painter.drawText(area, int(alignment()), fontMetrics().elidedText(text(), Qt::ElideRight, area.width()));
 }
 
 TItemPanel::TItemPanel(const QString& name, bool shaded, QWidget* parent) : QFrame(parent), Shaded(shaded) {
@@ -86,4 +77,21 @@ void TItemNavigator::ShowPosition(int position, int count) {
   Buttons[Prior]->setEnabled(position > 1);
   Buttons[Next]->setEnabled(position >= 1 && position < count);
   Buttons[Last]->setEnabled(position >= 1 && position < count);
+}
+
+QValidator::State TStateValidator::validate(QString& input, int& pos) const {
+  Q_UNUSED(pos);
+  if (input.size() <= Typed) return Acceptable;
+  // The characters kept from the stored value are those of the longest common subsequence;
+  // the rest were typed.
+  std::vector<int> row(size_t(Stored.size()) + 1, 0);
+  for (const QChar ch : input) {
+    int diagonal = 0;
+    for (qsizetype j = 1; j <= Stored.size(); ++j) {
+      const int above = row[size_t(j)];
+      row[size_t(j)] = ch == Stored[j - 1] ? diagonal + 1 : std::max(above, row[size_t(j - 1)]);
+      diagonal = above;
+    }
+  }
+  return input.size() - row.back() <= Typed ? Acceptable : Invalid;
 }

@@ -1,8 +1,10 @@
 #pragma once
 // The small pieces the item screen is built from: captions that act when clicked, the white
-// framed panels, the shaded page behind them and the four-button record navigator.
+// framed panels, the shaded page behind them, the four-button record navigator and the rule
+// of what the state box takes.
 #include <QFrame>
 #include <QLabel>
+#include <QValidator>
 #include <QWidget>
 
 class QToolButton;
@@ -19,8 +21,6 @@ signals:
 
 protected:
   void mouseReleaseEvent(QMouseEvent* event) override;
-  // A caption longer than its field ends in "..." instead of being cut off mid-letter.
-  void paintEvent(QPaintEvent* event) override;
 };
 
 // A white panel with a thin frame; the Buy/Sell panel is shaded instead.
@@ -62,4 +62,20 @@ signals:
 
 private:
   QToolButton* Buttons[4] = {};
+};
+
+// The state box takes a code of a few letters, but a longer value stored earlier (a province,
+// a region) is shown and kept whole: what remains of it may be edited, and at most Typed
+// characters of the text may be new.
+class TStateValidator : public QValidator {
+  Q_OBJECT
+public:
+  TStateValidator(int typed, QObject* parent) : QValidator(parent), Typed(typed) {}
+  // The value of the record shown; set before the box shows it.
+  void SetStored(const QString& stored) { Stored = stored; }
+  State validate(QString& input, int& pos) const override;
+
+private:
+  int Typed;
+  QString Stored;
 };

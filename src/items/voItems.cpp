@@ -184,7 +184,9 @@ QWidget* TItemForm::MakeField(const TFieldDesign& design, QWidget* panel) {
       FState->setInsertPolicy(QComboBox::NoInsert);
       for (const char* code : StateCodes) FState->addItem(QLatin1String(code));
       FState->addItem(QString());
-      FState->lineEdit()->setMaxLength(typed);
+      // Not a length limit: that would cut a longer stored value the moment it is shown.
+      StateValidator = new TStateValidator(typed, FState);
+      FState->setValidator(StateValidator);
       FState->setMinimumContentsLength(3);
       FState->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
       connect(FState, &QComboBox::activated, this, [this] {
@@ -213,6 +215,7 @@ QWidget* TItemForm::MakeField(const TFieldDesign& design, QWidget* panel) {
     }
   }
   control->setObjectName(QLatin1String(design.Control));
+  if (design.LabelIndex == 0) control->setAccessibleDescription(QStringLiteral("Second line"));
   control->installEventFilter(this);
   control->setAutoFillBackground(true);
   Bindings.append({control, column, design.LabelIndex, design.Kind, typed});
@@ -264,9 +267,9 @@ void TItemForm::BuildItemsPage() {
       auto* label = new TClickLabel(panel);
       label->setObjectName(QStringLiteral("Label%1").arg(design.LabelIndex));
       label->setProperty("labelIndex", design.LabelIndex);
-      // A long caption must not widen its column: the field decides the width.
-      label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-      label->setMinimumWidth(0);
+      // The caption keeps its natural width, so its column is never narrower than it. As the
+      // field's buddy it also names the field to a screen reader.
+      label->setBuddy(control);
       Labels[size_t(design.LabelIndex - 1)] = label;
       ScreenLabels << label;
       connect(label, &TClickLabel::Clicked, this, [this, label] { LabelClicked(label); });
@@ -362,6 +365,8 @@ void TItemForm::BuildItemsPage() {
   block->addWidget(panels[2], 0, 1, 2, 1);
   block->addWidget(panels[3], 2, 0, 1, 2);
   block->setColumnStretch(1, 1);
+  // The block follows its captions when another label set widens or narrows them.
+  block->setSizeConstraint(QLayout::SetFixedSize);
   ItemsBlock->adjustSize();
   ItemsScroll->setWidget(ItemsBlock);
   ItemsBlock->setAutoFillBackground(false);  // the page's shading shows around the panels
@@ -496,7 +501,10 @@ QString TItemForm::ControlText(const QString& column) const {
 void TItemForm::ShowField(const TBinding& binding, const TItemRecord& record, bool editing) {
   const QVariant value = record.Value(binding.Column);
   switch (binding.Kind) {
-    case StateField: FState->setCurrentText(value.toString()); return;
+    case StateField:
+      StateValidator->SetStored(value.toString());
+      FState->setCurrentText(value.toString());
+      return;
     case MemoField: DBMemo->setPlainText(value.toString()); return;
     default: break;
   }
@@ -872,8 +880,16 @@ void TItemForm::SetLabelCaptions(const QStringList& captions) {
   Captions.clear();
   for (int k = 0; k < LabelCount; ++k) {
     const QString caption = captions.value(k);
-    Labels[size_t(k)]->setText(caption);
+    // With a buddy a single "&" would turn into a keyboard shortcut and vanish from the caption.
+    Labels[size_t(k)]->setText(QString(caption).replace(QLatin1Char('&'), QStringLiteral("&&")));
     Captions << StripTrailingSpaces(caption);
+  }
+  // A screen reader names each field by the caption above it; the second address line has
+  // none of its own and goes by the first one's.
+  const int firstLine = BindingOf(QStringLiteral("FMakerAddr1"))->LabelIndex;
+  for (const TBinding& binding : Bindings) {
+    const int index = binding.LabelIndex > 0 ? binding.LabelIndex : firstLine;
+    binding.Control->setAccessibleName(Captions.value(index - 1));
   }
 }
 
@@ -884,6 +900,7 @@ void TItemForm::ApplyTemplateLabels(int first) {
   SetLabelCaptions(TemplateCaptions(first));
   RefreshViewAllColumns();
   StyleLinkLabels();
+  FitCaptions();
 }
 
 void TItemForm::ApplyCustomLabels(const QString& name) {
@@ -897,6 +914,14 @@ void TItemForm::ApplyCustomLabels(const QString& name) {
   if (captions) SetLabelCaptions(*captions);
   RefreshViewAllColumns();
   StyleLinkLabels();
+  FitCaptions();
+}
+
+void TItemForm::FitCaptions() {
+  // Each panel first, so the block measures the panels' new widths.
+  for (QWidget* panel : ItemsBlock->findChildren<TItemPanel*>(Qt::FindDirectChildrenOnly))
+    if (panel->layout()) panel->layout()->activate();
+  ItemsBlock->layout()->activate();
 }
 
 QString TItemForm::LabelForField(const QString& column) const { return ::LabelForField(Captions, column); }
@@ -908,7 +933,9 @@ void TItemForm::StyleLinkLabels() {
     QFont font = label->font();
     font.setUnderline(false);
     TLinkAction action = NoAction;
-    const TLinkKind link = LinkKindOfCaption(label->text());
+    QString caption = label->text();
+    if (label->buddy()) caption.replace(QStringLiteral("&&"), QStringLiteral("&"));
+    const TLinkKind link = LinkKindOfCaption(caption);
     const QString name = label->objectName();
     if (link != TLinkKind::None) {
       action = link == TLinkKind::Email ? MailAction : WebAction;

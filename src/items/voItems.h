@@ -185,6 +185,8 @@ private:
   void Navigate(TItemNavigator::TButtonKind kind);
   void LabelClicked(TClickLabel* label);
   void SetLabelCaptions(const QStringList& captions);
+  // Lays the Items page out again at once for captions of a new width or font.
+  void FitCaptions();
 
   void PageChanged(int page);
   void LeavePage(int page);
@@ -200,6 +202,7 @@ private:
   TItemRowset Items;
   TItemDialogs Dialogs;
   TCalendarDialog* CalendarDialog;
+  TStateValidator* StateValidator = nullptr;
   TItemGridModel* GridModel;
   QScrollArea* ItemsScroll;
 

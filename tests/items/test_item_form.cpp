@@ -449,3 +449,48 @@ TEST_F(ItemFormTest, WebSearchAndBuySellOpenTheirAddresses) {
   EXPECT_EQ(Desktop.OpenedUrls().size(), 2);
   Click(TSidebarEntry::Cancel);
 }
+
+TEST_F(ItemFormTest, TheStateBoxShowsAStoredValueWholeAndLimitsOnlyWhatIsNewlyTyped) {
+  struct TCase {
+    const char* Stored;
+    bool SelectAll;      // else the cursor goes to the end
+    int Backspaces;
+    const char* Typed;
+    const char* Saved;
+  };
+  const TCase cases[] = {
+      {"Ontario", false, 0, "", "Ontario"},       // edited and saved untouched
+      {"Ontario", false, 4, "xyz", "Ontxy"},      // shortened, then two new characters at most
+      {"Ontario", true, 0, "Quebec", "Qu"},       // replaced: a two-letter code again
+      {"", false, 0, "ONT", "ON"},
+  };
+  const int folder = AddFolder(QStringLiteral("Provinces"));
+  const int key = AddItem(folder, 1, QStringLiteral("plate"));
+  OpenFolder(QStringLiteral("Provinces"));
+  QLineEdit* edit = Form().FState->lineEdit();
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Stored + std::string(" + ") + c.Typed);
+    Exec("Update Items set FState = ? where FItemKey = ?", {QString::fromLatin1(c.Stored), key});
+    Click(TSidebarEntry::Close);
+    OpenFolder(QStringLiteral("Provinces"));
+    EXPECT_EQ(Shown("FState"), QString(c.Stored));
+
+    Click(TSidebarEntry::Edit);
+    EXPECT_EQ(Shown("FState"), QString(c.Stored));
+    if (c.SelectAll) edit->selectAll();
+    else edit->end(false);
+    for (int n = 0; n < c.Backspaces; ++n) {
+      QKeyEvent back(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+      QCoreApplication::sendEvent(edit, &back);
+    }
+    for (const QChar ch : QString::fromLatin1(c.Typed)) {
+      QKeyEvent press(QEvent::KeyPress, ch.toUpper().unicode(), Qt::NoModifier, QString(ch));
+      QCoreApplication::sendEvent(edit, &press);
+    }
+    EXPECT_EQ(Shown("FState"), QString(c.Saved));
+    Click(TSidebarEntry::Save);
+    EXPECT_EQ(EditState(), "Browse");
+    EXPECT_EQ(ItemValue(key, "FState").toString(), QString(c.Saved));
+    EXPECT_EQ(Shown("FState"), QString(c.Saved));
+  }
+}

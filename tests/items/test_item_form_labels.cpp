@@ -1,6 +1,8 @@
 // The item screen's labels, its Totals page and the command rules of the main window while
 // the item screen is on top, all through the real windows.
+#include <QAccessible>
 #include <QImage>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QTableView>
 #include <QToolButton>
@@ -23,7 +25,113 @@ bool IsPlain(QLabel* label) {
          label->cursor().shape() == Qt::ArrowCursor;
 }
 
+// What a caption says, as a screen reader reads it off the label.
+QString CaptionOf(QLabel* label) {
+  return QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name).remove(QRegularExpression(" +$"));
+}
+
+// What a screen reader says for each field: the caption above it, or above the first address
+// line for the second one, which has no caption of its own.
+void ExpectFieldsNamedByTheirCaptions(TItemForm& form) {
+  int named = 0;
+  for (TClickLabel* label : form.Labels) {
+    const int index = label->property("labelIndex").toInt();
+    QWidget* field = form.FieldControl(QLatin1String(LabelIndexEntry(index).ItemsColumn));
+    ASSERT_NE(field, nullptr) << index;
+    EXPECT_EQ(label->buddy(), field) << index;
+    EXPECT_EQ(field->accessibleName(), CaptionOf(label)) << index;
+    ASSERT_FALSE(field->accessibleName().isEmpty()) << index;
+    // The line edits and the memo say their name; the state box offers its caption as its label.
+    QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(field);
+    ASSERT_NE(heard, nullptr);
+    if (field == form.FState) {
+      const auto labelledBy = heard->relations(QAccessible::Label);
+      ASSERT_FALSE(labelledBy.isEmpty()) << index;
+      EXPECT_EQ(labelledBy.first().first->object(), label) << index;
+    } else {
+      EXPECT_EQ(heard->text(QAccessible::Name), CaptionOf(label)) << index;
+    }
+    ++named;
+  }
+  EXPECT_EQ(named, 28);
+  EXPECT_EQ(form.FieldControl(QStringLiteral("FMakerAddr2"))->accessibleName(), CaptionOf(form.Labels[11]));
+}
+
 }  // namespace
+
+TEST_F(ItemFormTest, EveryFieldIsNamedByItsCurrentCaption) {
+  QStringList custom(28, QStringLiteral("Own caption"));
+  custom[0] = QStringLiteral("Ticket");
+  custom[6] = QStringLiteral("Size & Weight");  // shown as it is, no keyboard shortcut
+  QString columns = QStringLiteral("FCollectibles");
+  QString marks = QStringLiteral("?");
+  QVariantList bound{QStringLiteral("Fairs")};
+  for (int k = 1; k <= 28; ++k) {
+    columns += QStringLiteral(", FL%1").arg(k);
+    marks += QStringLiteral(", ?");
+    bound << custom[k - 1] + QString::number(k);
+  }
+  Exec(QStringLiteral("Insert into CustomLabels (%1) values (%2)").arg(columns, marks), bound);
+  AddFolder(QStringLiteral("Shelf"));
+  AddFolder(QStringLiteral("Fair"), QStringLiteral("Fairs"));
+  OpenFolder(QStringLiteral("Shelf"));
+  ASSERT_EQ(Label(1), "Item");
+  ExpectFieldsNamedByTheirCaptions(Form());
+  EXPECT_EQ(Form().FieldControl("FContact")->accessibleName(), "Location in Collection");
+
+  // The names follow the labels when another kind of collection is chosen...
+  ChooseCategory(QStringLiteral("Stamps"));
+  Menu(TCommand::ChangeLabels);
+  ASSERT_EQ(Label(1), "Class/Type");
+  ExpectFieldsNamedByTheirCaptions(Form());
+  EXPECT_EQ(Form().FieldControl("FItem")->accessibleName(), "Class/Type");
+  EXPECT_EQ(Form().FieldControl("FCounty")->accessibleName(), "Location in Collection");
+
+  // ...and under a custom set.
+  Click(TSidebarEntry::Close);
+  OpenFolder(QStringLiteral("Fair"));
+  ASSERT_EQ(Label(1), "Ticket1");
+  ExpectFieldsNamedByTheirCaptions(Form());
+  EXPECT_EQ(CaptionOf(Form().Labels[6]), "Size & Weight7");
+  EXPECT_EQ(Form().FieldControl("FMaker")->accessibleName(), "Size & Weight7");
+  EXPECT_EQ(Form().FieldLabels().value(6), "Size & Weight7");
+}
+
+// Whatever the collection, no caption is cut short: its column takes the room it needs.
+TEST_F(ItemFormTest, EveryTemplateCaptionShowsWholeAtTheFirstWindowSize) {
+  AddFolder(QStringLiteral("Shelf"));
+  OpenFolder(QStringLiteral("Shelf"));
+  Main->show();
+  QCoreApplication::processEvents();
+  const auto* scroll = Form().findChild<QScrollArea*>("ItemsScroll");
+  int widest = GenericTemplateNumber;
+  int widestWidth = 0;
+  for (const int first : TemplateFirstNumbers()) {
+    SCOPED_TRACE(TemplateCategoryName(first).toStdString());
+    Form().ApplyTemplateLabels(first);
+    if (Form().ItemsBlock->width() > widestWidth) {
+      widestWidth = Form().ItemsBlock->width();
+      widest = first;
+    }
+    // The wider block still fits the page without scrolling.
+    EXPECT_TRUE(scroll->viewport()->rect().contains(Form().ItemsBlock->geometry()));
+    for (const TClickLabel* label : Form().Labels) {
+      const QWidget* panel = label->parentWidget();
+      EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()))
+          << label->objectName().toStdString() << " " << label->text().toStdString();
+      EXPECT_TRUE(panel->rect().contains(label->geometry())) << label->objectName().toStdString();
+    }
+  }
+  const QString shots = qEnvironmentVariable("ARCAVO_SHOTS");
+  if (!shots.isEmpty()) {
+    Form().ApplyTemplateLabels(widest);
+    for (const QSize size : {Main->size(), QSize(1024, 600)}) {
+      Main->resize(size);
+      QCoreApplication::processEvents();
+      Main->grab().save(QStringLiteral("%1/captions-%2x%3.png").arg(shots).arg(size.width()).arg(size.height()));
+    }
+  }
+}
 
 TEST_F(ItemFormTest, TemplateLabelsFollowTheFolderWithEntriesThirteenToSeventeenMoved) {
   struct TCase {
