@@ -898,7 +898,9 @@ void TMain::closeEvent(QCloseEvent* event) {
 
 void TMain::ArrangeBanner() { BannerPanel->ArrangeBanner(Registry.ReadProgramName()); }
 
-void TMain::SetApplicationTitle(const QString& title) { AppTitle = title; }
+// The application's title is its display name: the desktop shows it for the program (task
+// bar, window list) and beside the captions of its windows.
+void TMain::SetApplicationTitle(const QString& title) { QGuiApplication::setApplicationDisplayName(title); }
 
 void TMain::DisplayHint(const QString& hint) {
   Action(TCommand::Find)->setStatusTip(GetMessage(TopScreen() == AddressBookScreen ? 1579 : 12));
