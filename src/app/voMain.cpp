@@ -96,7 +96,8 @@ TMain::TMain(TDesktop& desktop, TRegistry& registry, QWidget* parent)
   setObjectName(QStringLiteral("Main"));
   setWindowIcon(QIcon(QStringLiteral(":/icons/arcavo.svg")));
   resize(DesignSize);
-  setMinimumSize(780, 560);
+  // Low enough for a 1024x600 screen with a desktop panel and the title bar.
+  setMinimumSize(780, 480);
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect area = screen->availableGeometry();
     move(area.center() - QPoint(width() / 2, height() / 2));
