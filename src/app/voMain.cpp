@@ -96,7 +96,8 @@ TMain::TMain(TDesktop& desktop, TRegistry& registry, QWidget* parent)
   setObjectName(QStringLiteral("Main"));
   setWindowIcon(QIcon(QStringLiteral(":/icons/arcavo.svg")));
   resize(DesignSize);
-  setMinimumSize(780, 560);
+  // Low enough for a 1024x600 screen with a desktop panel and the title bar.
+  setMinimumSize(780, 480);
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect area = screen->availableGeometry();
     move(area.center() - QPoint(width() / 2, height() / 2));
@@ -898,7 +899,9 @@ void TMain::closeEvent(QCloseEvent* event) {
 
 void TMain::ArrangeBanner() { BannerPanel->ArrangeBanner(Registry.ReadProgramName()); }
 
-void TMain::SetApplicationTitle(const QString& title) { AppTitle = title; }
+// The application's title is its display name: the desktop shows it for the program (task
+// bar, window list) and beside the captions of its windows.
+void TMain::SetApplicationTitle(const QString& title) { QGuiApplication::setApplicationDisplayName(title); }
 
 void TMain::DisplayHint(const QString& hint) {
   Action(TCommand::Find)->setStatusTip(GetMessage(TopScreen() == AddressBookScreen ? 1579 : 12));

@@ -97,7 +97,6 @@ public:
   // --- banner, hints, status line -------------------------------------------------------------
   void ArrangeBanner() override;
   void SetApplicationTitle(const QString& title) override;
-  QString ApplicationTitle() const { return AppTitle; }
   void DisplayHint(const QString& hint);
   void StatusLineResize();
   TStatusLine& StatusLine() override { return *Status; }
@@ -193,7 +192,6 @@ private:
   TDatabase Db;
   TClassicStack FormStack;
   QString HomePage;
-  QString AppTitle;
   std::unique_ptr<TAboutBox> Splash;
 
   TSidebar* SidebarPanel = nullptr;

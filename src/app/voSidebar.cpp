@@ -24,6 +24,9 @@ TSidebarPart::TSidebarPart(TKind kind, QWidget* parent) : QAbstractButton(parent
   // the focus away from the screen the user is typing in.
   setFocusPolicy(Qt::NoFocus);
   setAttribute(Qt::WA_Hover);
+  // Both halves may give up height down to their minimum, so all entries fit on a short
+  // screen (a button would keep its full height).
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
   if (Kind == Caption) {
     QFont f = font();
     f.setBold(true);

@@ -33,6 +33,8 @@ QString StripTrailingSpaces(const QString& text) {
   return text.left(end);
 }
 
+bool IsBlank(const QString& text) { return text.trimmed().isEmpty(); }
+
 QString RemoveSpaces(const QString& text) {
   QString result = text;
   result.remove(QLatin1Char(' '));

@@ -12,6 +12,8 @@ class TDesktop;
 // --- strings --------------------------------------------------------------------------
 QString FillPlaceholder(const QString& text, const QString& value);
 QString StripTrailingSpaces(const QString& text);
+// Nothing but white space: for a name, as good as no name at all.
+bool IsBlank(const QString& text);
 QString RemoveSpaces(const QString& text);
 QString PadWithSpaces(const QString& text);
 QString GroupThousands(const QString& digits);

@@ -10,6 +10,7 @@
 
 #include "app/voMessages.h"
 #include "app/voRegistry.h"
+#include "common/voCommon.h"
 #include "common/voDialogParts.h"
 #include "platform/TDesktop.h"
 
@@ -68,7 +69,7 @@ int TAddNewFolder::AskProgramName(TRegistry& registry) {
 }
 
 void TAddNewFolder::OKBtnClick() {
-  if (Edit->text().isEmpty()) {
+  if (IsBlank(Edit->text())) {
     Desktop.MessageBox(GetMessage(1562), TMsgKind::Error, TButtons::OK);
     Edit->setFocus();
     return;

@@ -39,7 +39,7 @@ TCollectionOfAnswer TGetCollectionOf::AskCollectionOf() {
 
 void TGetCollectionOf::OKBtnClick() {
   const QString text = CollectionOfEditBox->text();
-  if (text.isEmpty()) {
+  if (IsBlank(text)) {
     OutcomeValue = -1;
     Desktop.MessageBox(GetMessage(1562), TMsgKind::Error, TButtons::OK);
     return StayOpen();

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/voCommon.h"
 #include "common/voDialogParts.h"
 #include "folders/voFolderStore.h"
 #include "platform/TDesktop.h"
@@ -36,7 +37,7 @@ TRenameFolder::TRenameFolder(TDesktop& desktop, QWidget* parent) : QDialog(paren
 
 bool TRenameFolder::AskFolderName(QString& name) {
   FolderNameEditBox->setText(name);
-  const bool ok = Desktop.ExecModal(*this) == QDialog::Accepted && !FolderNameEditBox->text().isEmpty();
+  const bool ok = Desktop.ExecModal(*this) == QDialog::Accepted && !IsBlank(FolderNameEditBox->text());
   name = ok ? FolderNameEditBox->text() : QString();
   return ok;
 }

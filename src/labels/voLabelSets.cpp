@@ -20,8 +20,9 @@ QStringList CustomLabelSetNames(const QSqlDatabase& db) {
   QSqlQuery query(db);
   query.setForwardOnly(true);
   if (!query.exec(QStringLiteral("Select FCollectibles from CustomLabels"))) return names;
+  // A row without a name (null or blank) can be neither offered nor asked for by name.
   while (query.next())
-    if (!query.value(0).isNull()) names << StripTrailingSpaces(query.value(0).toString());
+    if (!IsBlank(query.value(0).toString())) names << StripTrailingSpaces(query.value(0).toString());
   return names;
 }
 

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -29,32 +30,8 @@ QString CaptionOf(TMsgKind kind) {
 }
 
 TButton RunBox(const QString& heading, const QString& text, TMsgKind kind, TButtons buttons) {
-  QMessageBox box(IconOf(kind), CaptionOf(kind), heading.isEmpty() ? text : heading,
-                  QMessageBox::NoButton, QApplication::activeWindow());
-  if (heading.isEmpty()) {
-    box.setTextFormat(Qt::PlainText);  // file names in messages are shown as typed
-  } else {
-    // The heading stands out above the message, as a main instruction.
-    box.setTextFormat(Qt::RichText);
-    box.setText(QStringLiteral("<b>%1</b>").arg(heading.toHtmlEscaped()));
-    box.setInformativeText(text);
-  }
-  QPushButton* all = nullptr;
-  switch (buttons) {
-    case TButtons::OK: box.setStandardButtons(QMessageBox::Ok); break;
-    case TButtons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
-    case TButtons::YesNoCancel:
-      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-      break;
-    case TButtons::YesNoCancelAll:
-      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-      all = box.addButton(QStringLiteral("All"), QMessageBox::YesRole);
-      break;
-  }
-  // Without a minimum width a short heading squeezes the message into a narrow column.
-  if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
-    grid->addItem(new QSpacerItem(420, 0, QSizePolicy::Minimum, QSizePolicy::Expanding),
-                  grid->rowCount(), 0, 1, grid->columnCount());
+  QMessageBox box(QApplication::activeWindow());
+  QPushButton* all = TQtDesktop::PrepareBox(box, heading, text, kind, buttons);
   box.exec();
   if (all && box.clickedButton() == all) return TButton::All;
   switch (box.standardButton(box.clickedButton())) {
@@ -78,6 +55,43 @@ QString RunFileDialog(const TFileDialogRequest& request, QFileDialog::AcceptMode
 }
 
 }  // namespace
+
+QPushButton* TQtDesktop::PrepareBox(QMessageBox& box, const QString& heading, const QString& text, TMsgKind kind,
+                                    TButtons buttons) {
+  box.setIcon(IconOf(kind));
+  box.setWindowTitle(CaptionOf(kind));
+  box.setTextFormat(Qt::PlainText);
+  box.setText(heading.isEmpty() ? text : heading);
+  if (!heading.isEmpty()) box.setInformativeText(text);
+  // Heading and message are shown as typed: a file name holding "<b>" or a link stays
+  // plain text that nothing can activate. The box keeps its message in a label of its own.
+  for (QLabel* label : box.findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
+  if (!heading.isEmpty()) {
+    // The heading stands out above the message, as a main instruction: by its font.
+    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+      QFont bold = label->font();
+      bold.setBold(true);
+      label->setFont(bold);
+    }
+  }
+  QPushButton* all = nullptr;
+  switch (buttons) {
+    case TButtons::OK: box.setStandardButtons(QMessageBox::Ok); break;
+    case TButtons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case TButtons::YesNoCancel:
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+      break;
+    case TButtons::YesNoCancelAll:
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+      all = box.addButton(QStringLiteral("All"), QMessageBox::YesRole);
+      break;
+  }
+  // Without a minimum width a short heading squeezes the message into a narrow column.
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+    grid->addItem(new QSpacerItem(420, 0, QSizePolicy::Minimum, QSizePolicy::Expanding),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+  return all;
+}
 
 QWidget* TQtDesktop::ParentWindow() { return QApplication::activeWindow(); }
 

@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/TDesktop.h"
 
+class QMessageBox;
+class QPushButton;
 class QWidget;
 
 // The desktop of the running program: Qt's message boxes, file dialogs and URL opener.
@@ -16,6 +18,11 @@ public:
   QString PictureFileName(const TFileDialogRequest& request) override;
   bool OpenUrl(const QUrl& url) override;
   int ExecModal(QDialog& dialog) override;
+
+  // Fills a box as MessageBox and HeadingBox show it (no heading: the message alone); gives
+  // the "All" button when the set has one.
+  static QPushButton* PrepareBox(QMessageBox& box, const QString& heading, const QString& text, TMsgKind kind,
+                                 TButtons buttons);
 
 private:
   static QWidget* ParentWindow();

@@ -1,6 +1,9 @@
 // Start-up and closing: the settings folder of the first start, the window state in the INI
 // file, reopening the last database, and what Exit writes.
 #include <QDir>
+#include <QChildEvent>
+#include <QPointer>
+#include <QScreen>
 #include <QFile>
 #include <QSettings>
 
@@ -41,7 +44,16 @@ TEST_F(MainWindowTest, OnlyAMaximisedWindowStateIsRestored) {
     Create();
     EXPECT_EQ(Main->windowState().testFlag(Qt::WindowMaximized), c.maximised) << (c.ini ? c.ini : "none");
     EXPECT_FALSE(Main->windowState().testFlag(Qt::WindowMinimized));
-    EXPECT_EQ(Main->size(), c.maximised ? Main->size() : QSize(1000, 680));
+    Main->show();
+    QCoreApplication::processEvents();  // the window system's answer to the state
+    // Maximised, the window fills the screen; either way it comes back at its design size.
+    if (c.maximised)
+      EXPECT_EQ(Main->frameGeometry(), Main->screen()->availableGeometry());
+    else
+      EXPECT_EQ(Main->size(), QSize(1000, 680)) << Main->width() << "x" << Main->height();
+    Main->showNormal();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Main->size(), QSize(1000, 680)) << Main->width() << "x" << Main->height();
   }
 }
 
@@ -109,23 +121,36 @@ TEST_F(MainWindowTest, AMissingLastDatabaseIsIgnoredAndAnUnreadableOneIsReported
   EXPECT_EQ(Main->windowTitle(), "Arcavo");
 }
 
-TEST_F(MainWindowTest, TheDialogsAreCreatedOnceInStartUpOrder) {
-  const QStringList order{"TFolderForm",       "TWarningForm",     "TAddNewFolder",      "TItemForm",
-                          "TSelectColumnsDialog", "TDataChangedDialog", "TSortDialog",     "TFilterDialog",
-                          "TRenameFolder",     "TLabelSelector",   "TGetCollectionOf",   "TDeleteCustomLabels",
-                          "TOKBottomDlg",      "TFolderProperties", "TAddressForm",      "TAboutBackupRestore",
+TEST_F(MainWindowTest, TheWindowsAreCreatedOnceInStartUpOrder) {
+  // Every object that gets a parent while the main window is made, in that order.
+  struct TParenting : QObject {
+    QList<QPointer<QObject>> Children;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::ChildAdded) Children << static_cast<QChildEvent*>(event)->child();
+      return false;
+    }
+  } parenting;
+  qApp->installEventFilter(&parenting);
+  Create(false);
+  qApp->removeEventFilter(&parenting);
+
+  // Every window the program has, in start-up order; those not built yet are simply absent.
+  const QStringList order{"TFolderForm",       "TWarningForm",      "TAddNewFolder",    "TItemForm",
+                          "TSelectColumnsDialog", "TDataChangedDialog", "TSortDialog",    "TFilterDialog",
+                          "TRenameFolder",     "TLabelSelector",    "TGetCollectionOf", "TDeleteCustomLabels",
+                          "TOKBottomDlg",      "TFolderProperties", "TAddressForm",     "TAboutBackupRestore",
                           "TLocationAndName",  "TQuickStartDialogBox"};
-  // The main window owns its dialogs, so its children list them in the order they were made.
+  QList<QObject*> seen;
   QStringList created;
-  for (QObject* child : Main->children()) {
+  for (const QPointer<QObject>& child : parenting.Children) {
+    if (!child || seen.contains(child.data())) continue;  // a later move to another parent
+    seen << child.data();
     const QString name = QString::fromLatin1(child->metaObject()->className());
     if (order.contains(name)) created << name;
   }
-  QStringList expected;
-  for (const QString& name : order)
-    if (created.contains(name)) expected << name;
-  EXPECT_EQ(created, expected);
-  EXPECT_TRUE(created.contains("TWarningForm") && created.contains("TLocationAndName") &&
-              created.contains("TQuickStartDialogBox"))
-      << created.join(", ").toStdString();
+  // Those built so far, written out: a window made twice, out of place or not at all fails.
+  const QStringList windows{"TFolderForm",   "TWarningForm",     "TAddNewFolder",      "TItemForm",
+                            "TDataChangedDialog", "TRenameFolder", "TLabelSelector", "TGetCollectionOf",
+                            "TOKBottomDlg",  "TFolderProperties", "TLocationAndName", "TQuickStartDialogBox"};
+  EXPECT_EQ(created, windows);
 }

@@ -1,6 +1,7 @@
 // Change Program Name, Change Program Image and Restore Defaults, end to end: the menu
 // entry, the dialogs, the settings store, the banner and the title.
 #include <QDir>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -53,7 +54,7 @@ TEST_F(CustomizeTest, ChangeProgramNameAsksStoresAndRetitles) {
   EXPECT_EQ(Desktop.Calls().last().MsgKind, TMsgKind::Error);
   EXPECT_EQ(Registry.ReadProgramName(), "Coin Club of Bath");
   EXPECT_EQ(Main->windowTitle(), "Coin Club of Bath");
-  EXPECT_EQ(Main->ApplicationTitle(), "Coin Club of Bath");
+  EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Coin Club of Bath");
   EXPECT_EQ(Main->Banner().BannerLine1().text(), "Coin Club of Bath");
 
   // Cancel changes nothing.
@@ -112,6 +113,14 @@ TEST_F(CustomizeTest, ChangeProgramImageChecksTypeAndFileThenShowsThePicture) {
   EXPECT_FALSE(banner.DefaultImage().isHidden());
   EXPECT_EQ(banner.BannerLine1().palette().color(QPalette::Window), QColor(Qt::black));
   EXPECT_EQ(Main->windowTitle(), "Arcavo");
+  EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Arcavo");
+}
+
+TEST_F(CustomizeTest, TheStoredProgramNameIsTheApplicationsNameFromTheStart) {
+  Registry.WriteProgramName("Coin Club of Bath");
+  QGuiApplication::setApplicationDisplayName("left over");
+  Create();
+  EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Coin Club of Bath");
 }
 
 TEST_F(CustomizeTest, RestoreDefaultsWithoutWriteAccessKeepsThePicture) {

@@ -3,7 +3,9 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include "common/voCommon.h"
 #include "folders/FolderFixture.h"
+#include "folders/voAddNewFolder.h"
 #include "folders/voDataChangedDialog.h"
 #include "folders/voGetCollectionOf.h"
 #include "folders/voRenameFolder.h"
@@ -98,6 +100,57 @@ TEST(RenameFolder, OnlyANonEmptyNameConfirmedWithOKCounts) {
     EXPECT_EQ(shown, "Old name");
   }
   EXPECT_TRUE(desktop.Messages().isEmpty());
+}
+
+// Every box that takes a folder name or a label-set name: a name of spaces only is no name.
+TEST(FolderAndLabelSetNames, SpacesOnlyAreRefusedLikeAnEmptyName) {
+  TFolderDatabase db;
+  TScriptedDesktop desktop;
+  TAddNewFolder add(desktop);
+  TRenameFolder rename(desktop);
+  TGetCollectionOf collectionOf(desktop, db.Database);
+  const QString empty = QStringLiteral("This field cannot be empty");
+  struct TCase {
+    const char* Typed;
+    bool Refused;
+  } cases[] = {{"", true}, {" ", true}, {"     ", true}, {" \t ", true},
+               {"Coins of Rome", false}, {"  Buttons  ", false}};
+  for (const TCase& c : cases) {
+    const QString typed = QString::fromUtf8(c.Typed);
+    const QString why = QStringLiteral("\"%1\"").arg(typed);
+    // Each refusing box stays open; Cancel then closes it.
+    auto answer = [&](const char* edit) {
+      return [&, edit](QDialog& d) {
+        Type(d, edit, typed);
+        Press(d, "OKBtn");
+        EXPECT_EQ(d.isVisible(), c.Refused) << why.toStdString() << " " << edit;
+        if (d.isVisible()) Press(d, "CancelBtn");
+      };
+    };
+    desktop.AnswerModal(answer("FolderNameEditBox"));
+    if (c.Refused) desktop.AnswerButton(TButton::OK);
+    EXPECT_EQ(add.AskFolderName("Proposed"), c.Refused ? QString() : typed) << why.toStdString();
+
+    // The rename box takes a refused name as Cancel, without a word.
+    desktop.AnswerModal([&](QDialog& d) {
+      Type(d, "FolderNameEditBox", typed);
+      Press(d, "OKBtn");
+    });
+    QString name = QStringLiteral("Old name");
+    EXPECT_EQ(rename.AskFolderName(name), !c.Refused) << why.toStdString();
+    EXPECT_EQ(name, c.Refused ? QString() : typed) << why.toStdString();
+
+    desktop.AnswerModal(answer("CollectionOfEditBox"));
+    if (c.Refused) desktop.AnswerButton(TButton::OK);
+    const TCollectionOfAnswer asked = collectionOf.AskCollectionOf();
+    EXPECT_EQ(asked.Result, c.Refused ? QDialog::Rejected : QDialog::Accepted) << why.toStdString();
+    EXPECT_EQ(asked.Outcome, c.Refused ? -1 : 0) << why.toStdString();
+    EXPECT_EQ(asked.Name, c.Refused ? QString() : StripTrailingSpaces(typed)) << why.toStdString();
+
+    EXPECT_EQ(desktop.Messages(), c.Refused ? (QStringList{empty, empty}) : QStringList()) << why.toStdString();
+    EXPECT_TRUE(desktop.AllAnswersUsed()) << why.toStdString();
+    desktop.ClearLog();
+  }
 }
 
 TEST(DataChangedDialog, EachButtonGivesItsAnswerAndEscapeCancels) {

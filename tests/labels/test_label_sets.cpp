@@ -12,6 +12,7 @@
 TEST(LabelSets, ClassifyAndResolveNames) {
   TLabelsDatabase db;
   db.AddCustomSet("My Marbles                ");  // stored padded, as the old store kept it
+  db.AddCustomSet("  ");  // no name: never matched, not even by an empty one
   struct TCase {
     const char* Name;
     int Class;
@@ -24,6 +25,7 @@ TEST(LabelSets, ClassifyAndResolveNames) {
       {"My Marbles", 2, "My Marbles"},
       {"Marbles", 0, "Generic"},
       {"", 0, "Generic"},
+      {"   ", 0, "Generic"},
   };
   for (const TCase& c : cases) {
     EXPECT_EQ(ClassifyLabelSetName(db.Db(), c.Name), c.Class) << c.Name;
@@ -57,6 +59,7 @@ TEST(LabelSets, ChoicesListGenericFirstThenEverythingSortedWithoutCase) {
   db.AddCustomSet("zebra things");
   db.AddCustomSet("aardvarks");
   db.AddCustomSet("coins");  // same name as a template: both stay
+  db.AddCustomSet("     ");  // a name of spaces only is no name: never offered
   const QStringList choices = LabelSetChoices(db.Db());
   ASSERT_EQ(choices.size(), 48 + 3);
   EXPECT_EQ(choices.at(0), "Generic");
