@@ -1,7 +1,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include "app/voRegistry.h"
+#include "common/voRegistry.h"
 #include "db/voDatabase.h"
 #include "db/voDatabaseFile.h"
 #include "platform/TQtDesktop.h"

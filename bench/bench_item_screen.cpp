@@ -7,9 +7,9 @@
 
 #include <memory>
 
-#include "app/TScreen.h"
-#include "app/voRegistry.h"
-#include "app/voStatusLine.h"
+#include "shell/TScreen.h"
+#include "common/voRegistry.h"
+#include "shell/voStatusLine.h"
 #include "db/voDatabase.h"
 #include "items/voItems.h"
 #include "platform/TQtDesktop.h"

@@ -3,7 +3,7 @@
 #include <QApplication>
 
 #include "app/voMain.h"
-#include "app/voRegistry.h"
+#include "common/voRegistry.h"
 #include "app/voWindowSettings.h"
 #include "custom/voAboutBox.h"
 #include "platform/TQtDesktop.h"

@@ -16,10 +16,10 @@
 #include <stdexcept>
 
 #include "app/voInternalError.h"
-#include "app/voMessages.h"
-#include "app/voRegistry.h"
+#include "common/voMessages.h"
+#include "common/voRegistry.h"
 #include "app/voSidebar.h"
-#include "app/voStatusLine.h"
+#include "shell/voStatusLine.h"
 #include "app/voWindowSettings.h"
 #include "common/voCommon.h"
 #include "custom/voAboutBox.h"

@@ -8,8 +8,8 @@
 #include <functional>
 #include <memory>
 
-#include "app/TScreen.h"
-#include "app/voCommands.h"
+#include "shell/TScreen.h"
+#include "shell/voCommands.h"
 #include "app/voStack.h"
 #include "custom/voCustomize.h"
 #include "db/voDatabase.h"

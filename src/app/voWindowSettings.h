@@ -4,7 +4,7 @@
 #include <QList>
 #include <QString>
 
-#include "app/TScreen.h"
+#include "shell/TScreen.h"
 
 class TRegistry;
 

@@ -4,16 +4,13 @@
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
-#include <QLabel>
 #include <QLocale>
-#include <QPixmap>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QUrl>
 #include <cmath>
 
-#include "app/voMessages.h"
+#include "common/voMessages.h"
 #include "platform/TDesktop.h"
 #include "voVersion.h"
 
@@ -206,22 +203,6 @@ void ReadVersionInfo(RVersionRecord& record) {
 bool IsWindowsVersion6() { return false; }
 
 // --- pictures -------------------------------------------------------------------------
-
-int LoadPicture(QLabel& control, const QString& fileName) {
-  QImageReader reader(fileName);
-  reader.setAutoTransform(true);
-  const QImage image = reader.read();
-  if (image.isNull()) return 63;
-  control.setPixmap(QPixmap::fromImage(image));
-  control.setVisible(true);
-  return 0;
-}
-
-int LoadJpegPicture(QLabel& control, const QString& fileName) {
-  // Qt decodes a JPEG at full size, in colour and at best quality, without progressive
-  // display, which is all this variant adds.
-  return LoadPicture(control, fileName);
-}
 
 QString FormatInvalidFileMessage(const QString& path, const QString& kind) {
   return FormatMessage(63, QFileInfo(path).fileName(), kind);

@@ -6,7 +6,6 @@
 #include <optional>
 
 class QDate;
-class QLabel;
 class TDesktop;
 
 // --- strings --------------------------------------------------------------------------
@@ -52,9 +51,7 @@ struct RVersionRecord {
 void ReadVersionInfo(RVersionRecord& record);
 bool IsWindowsVersion6();
 
-// --- pictures: 0 on success, 63 when the file cannot be read as a picture ----------------
-int LoadPicture(QLabel& control, const QString& fileName);
-int LoadJpegPicture(QLabel& control, const QString& fileName);
+// --- pictures (the loaders are in common/voPictureLoad.h) ----------------------------------
 QString FormatInvalidFileMessage(const QString& path, const QString& kind);
 
 // --- typed search values --------------------------------------------------------------

@@ -8,9 +8,10 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "app/voMessages.h"
-#include "app/voRegistry.h"
+#include "common/voMessages.h"
+#include "common/voRegistry.h"
 #include "common/voCommon.h"
+#include "common/voPictureLoad.h"
 #include "common/voDialogParts.h"
 #include "custom/voLinkLabel.h"
 #include "custom/voPictureBox.h"

@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "common/voCommon.h"
+#include "common/voPictureLoad.h"
 #include "custom/voLinkLabel.h"
 #include "custom/voPictureBox.h"
 

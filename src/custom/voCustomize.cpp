@@ -3,8 +3,8 @@
 #include <QDialog>
 #include <QFileInfo>
 
-#include "app/voMessages.h"
-#include "app/voRegistry.h"
+#include "common/voMessages.h"
+#include "common/voRegistry.h"
 #include "common/voCommon.h"
 #include "custom/voBanner.h"
 #include "custom/voPictureBox.h"

@@ -12,15 +12,15 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-#include "app/voMessages.h"
-#include "app/voRegistry.h"
+#include "common/voMessages.h"
+#include "common/voRegistry.h"
 #include "common/voCommon.h"
 #include "db/voDatabase.h"
 #include "db/voDbCreator.h"
 #include "db/voLocationAndName.h"
 #include "db/voQuickStart.h"
 #include "db/voSchemaUpgrade.h"
-#include "db/voWaitCursor.h"
+#include "common/voWaitCursor.h"
 
 namespace {
 const int ConnectFailedMessage = 30;
@@ -44,6 +44,12 @@ bool SameFile(const QString& a, const QString& b) {
   const QString first = QFileInfo(a).canonicalFilePath();
   return !first.isEmpty() && first == QFileInfo(b).canonicalFilePath();
 }
+// Creating a file is quick but can take a moment on a slow disk.
+bool CreateWithWaitCursor(TdbCreator& creator) {
+  TWaitCursor wait;
+  return creator.CreateDatabase();
+}
+
 }  // namespace
 
 TDatabaseCommands::TDatabaseCommands(TDatabaseHost& host, TDesktop& desktop, TRegistry& registry,
@@ -162,7 +168,12 @@ bool TDatabaseCommands::OpenDatabase(const QString& path, TFileCheck check) {
     return false;
   }
   TSchemaUpgrade upgrade(Database.Connection());
-  if (!upgrade.UpgradeDatabase()) {
+  bool upgraded = false;
+  {
+    TWaitCursor wait;
+    upgraded = upgrade.UpgradeDatabase();
+  }
+  if (!upgraded) {
     // The upgrade is all or nothing, so the file is left as it was before the open.
     const QString reason = upgrade.LastError();
     const bool busy = upgrade.LastErrorWasBusy();
@@ -219,7 +230,7 @@ void TDatabaseCommands::NewDatabase() {
                                           QLatin1String(DatabaseExtension), QStringLiteral("New Database"));
   if (path.isEmpty()) return;
   TdbCreator creator = MakeDatabaseCreator(path);
-  if (creator.CreateDatabase()) {
+  if (CreateWithWaitCursor(creator)) {
     CloseDatabase();
     OpenDatabase(path);
   } else {
@@ -292,7 +303,7 @@ void TDatabaseCommands::CreateFirstDatabase() {
     for (int n = 2; QFileInfo::exists(candidate); ++n)
       candidate = folder + QStringLiteral("Arcavo%1").arg(n) + QLatin1String(DatabaseExtension);
     TdbCreator creator = MakeDatabaseCreator(candidate);
-    if (creator.CreateDatabase()) {
+    if (CreateWithWaitCursor(creator)) {
       CloseDatabase();
       OpenDatabase(candidate);
     }

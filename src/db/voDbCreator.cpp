@@ -9,7 +9,6 @@
 #include "db/voDatabase.h"
 #include "db/voSchema.h"
 #include "db/voSchemaUpgrade.h"
-#include "db/voWaitCursor.h"
 
 namespace {
 
@@ -39,7 +38,6 @@ bool ExecAll(QSqlDatabase& db, const QStringList& statements, QString& error) {
     return false;
   }
   for (const QString& statement : statements) {
-    TWaitCursor wait;
     if (!query.exec(statement)) {
       error = query.lastError().text();
       query.exec(QStringLiteral("ROLLBACK"));

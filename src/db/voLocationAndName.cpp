@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "app/voRegistry.h"
+#include "common/voRegistry.h"
 #include "common/voDialogParts.h"
 #include "db/voDatabase.h"
 #include "platform/TDesktop.h"

@@ -11,7 +11,6 @@
 #include "common/voCommon.h"
 #include "db/voDatabase.h"
 #include "db/voSchema.h"
-#include "db/voWaitCursor.h"
 
 namespace {
 
@@ -146,7 +145,6 @@ bool TSchemaUpgrade::UpgradeFoldersTable() {
     if (!has(name)) additions << name + QStringLiteral(" integer");
   }
   if (additions.isEmpty()) return true;
-  TWaitCursor wait;
   if (!Begin()) return false;
   for (const QString& addition : additions)
     if (!Exec(QStringLiteral("ALTER TABLE Folders ADD COLUMN ") + addition)) {
@@ -158,7 +156,6 @@ bool TSchemaUpgrade::UpgradeFoldersTable() {
 
 bool TSchemaUpgrade::EnsureCustomLabelsTable() {
   if (TableExists(QStringLiteral("CustomLabels"))) return true;
-  TWaitCursor wait;
   if (!Begin()) return false;
   if (!Exec(Schema::CreateCustomLabelsSql())) {
     Rollback();
@@ -256,7 +253,6 @@ bool TSchemaUpgrade::EnsureIndexes() {
                      .arg(QLatin1String(index.Name), QLatin1String(index.Table), QLatin1String(index.Columns));
   }
   if (missing.isEmpty()) return true;
-  TWaitCursor wait;
   if (!Begin()) return false;
   for (const QString& statement : missing)
     if (!Exec(statement)) {
@@ -302,7 +298,6 @@ bool TSchemaUpgrade::WidenColumns(const QString& table, std::initializer_list<TW
       }
     }
   if (!changed) return true;
-  TWaitCursor wait;
   if (!Begin()) return false;
   if (!RebuildTable(table, columns)) {
     Rollback();

@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/voMessages.h"
-#include "app/voRegistry.h"
+#include "common/voMessages.h"
+#include "common/voRegistry.h"
 #include "common/voCommon.h"
 #include "common/voDialogParts.h"
 #include "platform/TDesktop.h"

@@ -6,10 +6,10 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "app/voMessages.h"
+#include "common/voMessages.h"
 #include "common/voCommon.h"
 #include "db/voDatabase.h"
-#include "db/voWaitCursor.h"
+#include "common/voWaitCursor.h"
 #include "folders/voAddNewFolder.h"
 #include "folders/voFolderProperties.h"
 #include "folders/voFolderSort.h"

@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <optional>
 
-#include "app/TScreen.h"
+#include "shell/TScreen.h"
 #include "folders/voFolderStore.h"
 
 class QListWidget;

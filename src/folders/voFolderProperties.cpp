@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/voMessages.h"
+#include "common/voMessages.h"
 #include "common/voDialogParts.h"
 #include "platform/TDesktop.h"
 

@@ -4,7 +4,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "app/voMessages.h"
+#include "common/voMessages.h"
 #include "common/voCommon.h"
 #include "db/voDatabase.h"
 #include "labels/voLabelSets.h"

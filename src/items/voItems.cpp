@@ -18,13 +18,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/voMessages.h"
-#include "app/voStatusLine.h"
+#include "common/voMessages.h"
+#include "shell/voStatusLine.h"
 #include "common/voCommon.h"
 #include "custom/voPictureBox.h"
 #include "db/voDatabase.h"
 #include "db/voSchemaUpgrade.h"
-#include "db/voWaitCursor.h"
+#include "common/voWaitCursor.h"
 #include "folders/voDataChangedDialog.h"
 #include "folders/voFolderStore.h"
 #include "items/voCalendarDialog.h"

@@ -8,7 +8,7 @@
 #include <QWidget>
 #include <array>
 
-#include "app/TScreen.h"
+#include "shell/TScreen.h"
 #include "folders/voFolder.h"
 #include "items/voItemRowset.h"
 #include "items/voItemWidgets.h"

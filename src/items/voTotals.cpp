@@ -5,7 +5,7 @@
 #include <QSqlQuery>
 #include <cmath>
 
-#include "app/voMessages.h"
+#include "common/voMessages.h"
 #include "common/voCommon.h"
 #include "db/voDatabase.h"
 

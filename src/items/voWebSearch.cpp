@@ -1,6 +1,6 @@
 #include "items/voWebSearch.h"
 
-#include "app/voRegistry.h"
+#include "common/voRegistry.h"
 #include "common/voCommon.h"
 #include "platform/TDesktop.h"
 

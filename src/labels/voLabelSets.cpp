@@ -6,7 +6,7 @@
 #include <QVariant>
 #include <algorithm>
 
-#include "app/voMessages.h"
+#include "common/voMessages.h"
 #include "common/voCommon.h"
 #include "labels/voLabelTemplates.h"
 

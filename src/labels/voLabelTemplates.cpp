@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "app/voMessages.h"
+#include "common/voMessages.h"
 #include "common/voCommon.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include "app/TScreen.h"
+#include "shell/TScreen.h"
 
 inline void PrintTo(TCommand command, std::ostream* out) {
   *out << "TCommand(" << static_cast<int>(command) << ")";

@@ -10,7 +10,7 @@
 
 #include "FakeScreen.h"
 #include "app/voMain.h"
-#include "app/voRegistry.h"
+#include "common/voRegistry.h"
 #include "app/voSidebar.h"
 #include "db/voSchema.h"
 #include "support/TScriptedDesktop.h"

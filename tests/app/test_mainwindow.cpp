@@ -6,8 +6,8 @@
 #include <QMenu>
 
 #include "MainFixture.h"
-#include "app/voMessages.h"
-#include "app/voStatusLine.h"
+#include "common/voMessages.h"
+#include "shell/voStatusLine.h"
 #include "custom/voBanner.h"
 #include "custom/voLinkLabel.h"
 

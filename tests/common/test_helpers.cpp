@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "common/voCommon.h"
+#include "common/voPictureLoad.h"
 #include "support/TPinnedLocale.h"
 #include "support/TScriptedDesktop.h"
 #include "support/TTempFolder.h"

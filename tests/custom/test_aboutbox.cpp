@@ -4,8 +4,8 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
-#include "app/voMessages.h"
-#include "app/voRegistry.h"
+#include "common/voMessages.h"
+#include "common/voRegistry.h"
 #include "custom/voAboutBox.h"
 #include "custom/voLinkLabel.h"
 #include "custom/voPictureBox.h"

@@ -8,7 +8,7 @@
 #include <QPushButton>
 
 #include "app/MainFixture.h"
-#include "app/voMessages.h"
+#include "common/voMessages.h"
 #include "custom/voBanner.h"
 #include "custom/voLinkLabel.h"
 #include "custom/voPictureBox.h"

@@ -11,8 +11,8 @@
 #include <QSettings>
 #include <gtest/gtest.h>
 
-#include "app/voMessages.h"
-#include "app/voRegistry.h"
+#include "common/voMessages.h"
+#include "common/voRegistry.h"
 #include "db/DbFiles.h"
 #include "db/voDatabase.h"
 #include "db/voDatabaseFile.h"

@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "app/voMain.h"
-#include "app/voMessages.h"
-#include "app/voRegistry.h"
+#include "common/voMessages.h"
+#include "common/voRegistry.h"
 #include "db/DbFiles.h"
 #include "db/voDatabaseFile.h"
 #include "db/voDbCreator.h"

@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
-#include "app/voMessages.h"
+#include "common/voMessages.h"
 #include "folders/voFolder.h"
 #include "support/QtPrint.h"
 #include "support/TMainOverDatabase.h"

@@ -15,7 +15,7 @@
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
-#include "app/voStatusLine.h"
+#include "shell/voStatusLine.h"
 #include "folders/voFolder.h"
 #include "items/voItems.h"
 #include "support/QtPrint.h"

@@ -5,7 +5,7 @@
 #include <QToolButton>
 
 #include "ItemFormFixture.h"
-#include "app/voMessages.h"
+#include "common/voMessages.h"
 #include "items/voCalendarDialog.h"
 #include "items/voItemColumns.h"
 #include "items/voItemGridModel.h"

@@ -8,7 +8,7 @@
 #include <QToolButton>
 
 #include "ItemFormFixture.h"
-#include "app/voMessages.h"
+#include "common/voMessages.h"
 #include "items/voTotals.h"
 #include "labels/voLabelTemplates.h"
 

@@ -1,7 +1,7 @@
 #include <QUrlQuery>
 #include <gtest/gtest.h>
 
-#include "app/voRegistry.h"
+#include "common/voRegistry.h"
 #include "items/voWebSearch.h"
 #include "support/TScriptedDesktop.h"
 #include "support/TTempFolder.h"

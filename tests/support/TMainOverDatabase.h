@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "app/voMain.h"
-#include "app/voRegistry.h"
+#include "common/voRegistry.h"
 #include "app/voSidebar.h"
 #include "db/voDbCreator.h"
 #include "support/SqlHelper.h"

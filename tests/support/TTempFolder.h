@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-#include "app/voRegistry.h"
+#include "common/voRegistry.h"
 
 class TTempFolder {
 public:

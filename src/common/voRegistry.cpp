@@ -1,11 +1,11 @@
-#include "app/voRegistry.h"
+#include "common/voRegistry.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 
-#include "app/voMessages.h"
+#include "common/voMessages.h"
 #include "common/voCommon.h"
 #include "platform/TDesktop.h"
 

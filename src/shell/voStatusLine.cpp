@@ -1,4 +1,4 @@
-#include "app/voStatusLine.h"
+#include "shell/voStatusLine.h"
 
 #include <QLabel>
 

@@ -1,4 +1,4 @@
-#include "app/voCommands.h"
+#include "shell/voCommands.h"
 
 namespace {
 

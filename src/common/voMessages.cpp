@@ -1,4 +1,4 @@
-#include "app/voMessages.h"
+#include "common/voMessages.h"
 
 #include <QFile>
 #include <QHash>

@@ -8,7 +8,7 @@
 #include <QString>
 #include <optional>
 
-#include "app/voCommands.h"
+#include "shell/voCommands.h"
 
 class QWidget;
 class TStatusLine;

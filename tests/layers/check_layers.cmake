@@ -1,0 +1,51 @@
+# Checks that includes run one way: nothing outside src/app includes src/app, and the data
+# layer (with the base below it) includes nothing of the windows above it. The compiler
+# catches a widget in the data layer; this catches a window header that happens to compile.
+# Run as: cmake -DSRC=<src dir> -DLAYERS=<arcavo_layers.cmake> -P check_layers.cmake
+include(${LAYERS})
+set(failures "")
+
+file(GLOB_RECURSE all_files RELATIVE ${SRC} ${SRC}/*.h ${SRC}/*.cpp)
+foreach(file IN LISTS all_files)
+  if(file MATCHES "^app/" OR file STREQUAL "main.cpp")
+    continue()
+  endif()
+  file(STRINGS ${SRC}/${file} lines REGEX "^#include \"app/")
+  foreach(line IN LISTS lines)
+    list(APPEND failures "${file}: ${line} (only the program's start includes app/)")
+  endforeach()
+endforeach()
+
+# name -> allowed names: the base may use the base; the data layer the base and itself.
+function(check_layer names allowed what)
+  foreach(name IN LISTS names)
+    foreach(ext h cpp)
+      if(NOT EXISTS ${SRC}/${name}.${ext})
+        continue()
+      endif()
+      file(STRINGS ${SRC}/${name}.${ext} lines REGEX "^#include \"")
+      foreach(line IN LISTS lines)
+        string(REGEX REPLACE "^#include \"([^\"]+)\\.h\".*" "\\1" header "${line}")
+        if(header STREQUAL "voVersion")
+          continue()
+        endif()
+        list(FIND allowed ${header} found)
+        if(found EQUAL -1)
+          list(APPEND failures "${name}.${ext}: ${line} (${what})")
+        endif()
+      endforeach()
+    endforeach()
+  endforeach()
+  set(failures "${failures}" PARENT_SCOPE)
+endfunction()
+
+check_layer("${BASE_FILES}" "${BASE_FILES}" "the base uses nothing above it")
+set(below_windows ${BASE_FILES} ${DATA_FILES})
+check_layer("${DATA_FILES}" "${below_windows}" "the data layer uses only the base and itself")
+
+list(LENGTH failures count)
+if(count GREATER 0)
+  string(REPLACE ";" "\n" text "${failures}")
+  message(FATAL_ERROR "Includes against the layers:\n${text}")
+endif()
+message(STATUS "Layers hold")
