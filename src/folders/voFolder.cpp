@@ -16,6 +16,7 @@
 #include "folders/voRenameFolder.h"
 #include "folders/voWarningForm.h"
 #include "items/voTotals.h"
+#include "items/voTotalsWithProgress.h"
 #include "labels/voLabelSelector.h"
 #include "platform/TDesktop.h"
 
@@ -236,13 +237,11 @@ void TFolderForm::ShowFolderProperties() {
     if (!row->CollectionOf.isNull()) labelSetText = StripTrailingSpaces(row->CollectionOf.toString());
     if (!row->DateCreated.isNull()) dateText = StoredDateText(row->DateCreated);
   }
-  TTotalsLinesResult totals;
-  {
-    const TWaitCursor wait;
-    totals = FolderTotalsLines(Database, node->Key);
-  }
+  const TTotalsResult totals = ComputeFolderTotalsWithProgress(Desktop, Database, node->Key);
+  if (totals.Cancelled) return;
   if (!totals.Ok) Desktop.MessageBox(totals.Error, TMsgKind::Error, TButtons::OK);
-  Dialogs.FolderProperties->ShowProperties(node->Name, keyText, dateText, labelSetText, totals.Lines);
+  Dialogs.FolderProperties->ShowProperties(node->Name, keyText, dateText, labelSetText,
+                                           totals.Ok ? TotalsLines(totals.Totals) : QStringList());
 }
 
 // --- adding -------------------------------------------------------------------------------

@@ -258,8 +258,8 @@ std::optional<qint64> TItemRowset::QueryHighestRecordNumber(QString& error) cons
   return query.value(0).toLongLong();
 }
 
-TTotalsResult TItemRowset::ComputeTotals() {
-  const TTotalsResult totals = ComputeFolderTotals(Database, Folder);
+TTotalsResult TItemRowset::ComputeTotals(const std::function<TTotalsResult(qint64)>& compute) {
+  const TTotalsResult totals = compute ? compute(Folder) : ComputeFolderTotals(Database, Folder);
   if (State_ == TRowsetState::Browse) RequeryItems();
   return totals;
 }

@@ -96,7 +96,8 @@ public:
 
   // The totals of the whole open folder (a filter does not narrow them); afterwards the
   // rowset is re-read with the condition in force, so the first row is current again.
-  TTotalsResult ComputeTotals();
+  // `compute` may run them elsewhere (off the window's thread); by default they run here.
+  TTotalsResult ComputeTotals(const std::function<TTotalsResult(qint64 folderKey)>& compute = {});
 
   // --- record numbers -----------------------------------------------------------------------
 

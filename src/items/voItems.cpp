@@ -31,6 +31,7 @@
 #include "items/voItemColumns.h"
 #include "items/voItemGridModel.h"
 #include "items/voTotals.h"
+#include "items/voTotalsWithProgress.h"
 #include "items/voWebSearch.h"
 #include "labels/voLabelSelector.h"
 #include "labels/voLabelSets.h"
@@ -838,12 +839,9 @@ void TItemForm::BuySellClick() {
 }
 
 void TItemForm::ComputeTotals() {
-  TTotalsResult totals;
-  {
-    TWaitCursor wait;
-    // Over the whole folder, whatever the filter; the rowset is read again afterwards.
-    totals = Items.ComputeTotals();
-  }
+  // Over the whole folder, whatever the filter; the rowset is read again afterwards.
+  const TTotalsResult totals = Items.ComputeTotals(
+      [this](qint64 folderKey) { return ComputeFolderTotalsWithProgress(Desktop, Database, folderKey); });
   if (totals.Ok) {
     FolderNameLabel->setText(QStringLiteral("Folder:  ") + FolderName());
     const QStringList lines = TotalsLines(totals.Totals);
@@ -852,7 +850,9 @@ void TItemForm::ComputeTotals() {
     TotalCostLabel->setText(lines.value(2));
     TotalEstimatedValueLabel->setText(lines.value(3));
   } else {
-    Desktop.MessageBox(totals.Error, TMsgKind::Error, TButtons::OK);
+    // Part of a folder's sum would read as its total: a stopped sum shows nothing.
+    for (QLabel* line : {TotalRecordsLabel, TotalItemsLabel, TotalCostLabel, TotalEstimatedValueLabel}) line->clear();
+    if (!totals.Cancelled) Desktop.MessageBox(totals.Error, TMsgKind::Error, TButtons::OK);
   }
   ShowRecordPosition();
   ShowEditState();

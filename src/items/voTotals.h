@@ -6,6 +6,7 @@
 #include <QStringList>
 
 class TDatabase;
+class TProgress;
 
 struct TFolderTotals {
   qint64 Records = 0;
@@ -16,12 +17,15 @@ struct TFolderTotals {
 
 struct TTotalsResult {
   bool Ok = false;
+  bool Cancelled = false;  // the user stopped it; Totals hold only part of the folder
   TFolderTotals Totals;
   QString Error;  // plain words when Ok is false
 };
 
-// A missing quantity, price or value counts as 0.
-TTotalsResult ComputeFolderTotals(TDatabase& database, qint64 folderKey);
+// A missing quantity, price or value counts as 0. With a progress, it reports the items
+// summed so far and stops when asked, every TotalsSliceRows items.
+inline constexpr int TotalsSliceRows = 10000;
+TTotalsResult ComputeFolderTotals(TDatabase& database, qint64 folderKey, TProgress* progress = nullptr);
 
 // Texts of the totals: the record count with "," between groups of three digits; the items
 // sum cut to a whole number toward zero, without separators; money in the user's currency.

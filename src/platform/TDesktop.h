@@ -3,11 +3,14 @@
 // file or folder dialog, launched address and modal dialog of our own goes through here, so
 // tests can answer the questions the program asks.
 
+#include <QFuture>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <functional>
 
 class QDialog;
+class TProgress;
 
 enum class TMsgKind { Information, Error, Confirmation };
 
@@ -47,6 +50,13 @@ public:
 
   // Runs one of the program's own dialogs modally and returns its result code.
   virtual int ExecModal(QDialog& dialog) = 0;
+
+  // Starts long work (`start` launches it off the window's thread) and returns when it has
+  // ended. Meanwhile the window repaints, and a dialog with the caption, a bar and Cancel
+  // appears once the work takes longer than about half a second. Cancel asks the work to stop
+  // through `progress`; the work decides what it leaves behind.
+  virtual void RunWithProgress(const QString& caption, TProgress& progress,
+                               const std::function<QFuture<void>()>& start) = 0;
 };
 
 // Closing a box counts as Cancel, or as No where the box has no Cancel.

@@ -1,13 +1,21 @@
 #include "platform/TQtDesktop.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QEventLoop>
 #include <QFileDialog>
+#include <QFutureWatcher>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QTimer>
+
+#include "common/voProgress.h"
+#include "common/voWaitCursor.h"
 
 namespace {
 
@@ -131,3 +139,46 @@ QString TQtDesktop::PictureFileName(const TFileDialogRequest& request) {
 bool TQtDesktop::OpenUrl(const QUrl& url) { return QDesktopServices::openUrl(url); }
 
 int TQtDesktop::ExecModal(QDialog& dialog) { return dialog.exec(); }
+
+void TQtDesktop::RunWithProgress(const QString& caption, TProgress& progress,
+                                 const std::function<QFuture<void>()>& start) {
+  QFuture<void> work = start();
+  if (work.isFinished()) return;
+
+  QEventLoop loop;
+  QFutureWatcher<void> watcher;
+  QObject::connect(&watcher, &QFutureWatcher<void>::finished, &loop, &QEventLoop::quit);
+  watcher.setFuture(work);
+
+  // Short work shows only the hourglass. The user's clicks wait meanwhile, so no command can
+  // start in the middle of this one; the window still repaints.
+  {
+    const TWaitCursor wait;
+    QTimer::singleShot(ProgressDelayMs, &loop, &QEventLoop::quit);
+    if (!work.isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
+  }
+  if (work.isFinished()) return;
+
+  QProgressDialog dialog(caption, QStringLiteral("Cancel"), 0, 0, ParentWindow());
+  dialog.setWindowModality(Qt::ApplicationModal);
+  dialog.setMinimumDuration(0);
+  dialog.setAutoReset(false);
+  dialog.setAutoClose(false);
+  QObject::connect(&dialog, &QProgressDialog::canceled, &dialog, [&] {
+    progress.Cancel();
+    dialog.setLabelText(caption + QStringLiteral("\n\nStopping…"));
+    dialog.setCancelButton(nullptr);
+  });
+  QTimer bar;
+  QObject::connect(&bar, &QTimer::timeout, &dialog, [&] {
+    const qint64 total = progress.Total();
+    if (total <= 0) return;
+    // The bar counts in thousandths, so totals beyond the range of int still fit.
+    dialog.setMaximum(1000);
+    dialog.setValue(static_cast<int>(std::clamp<qint64>(progress.Done() * 1000 / total, 0, 1000)));
+  });
+  bar.start(100);
+  dialog.show();
+  if (!work.isFinished()) loop.exec();
+  bar.stop();
+}

@@ -18,6 +18,11 @@ public:
   QString PictureFileName(const TFileDialogRequest& request) override;
   bool OpenUrl(const QUrl& url) override;
   int ExecModal(QDialog& dialog) override;
+  void RunWithProgress(const QString& caption, TProgress& progress,
+                       const std::function<QFuture<void>()>& start) override;
+
+  // How long work runs before its progress dialog appears.
+  static constexpr int ProgressDelayMs = 500;
 
   // Fills a box as MessageBox and HeadingBox show it (no heading: the message alone); gives
   // the "All" button when the set has one.

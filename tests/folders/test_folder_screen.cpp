@@ -382,6 +382,19 @@ TEST_F(FolderScreenTest, PropertiesShowTheKindTotalsAndDateOrUnknown) {
                                "Date Created:  unknown"}));
 }
 
+TEST_F(FolderScreenTest, PropertiesStoppedWhileAddingUpShowNothing) {
+  const int coins = AddFolderRow("My Coins", "Coins", "2010-05-01");
+  AddItem(coins, 1, 1.0, 1.0);
+  ShowFolders();
+  Select("My Coins");
+  // No properties dialog is scripted: showing one would fail the test.
+  Desktop.CancelProgressAtStep(0);
+  Form().PopUpPropertiesMenuItem->trigger();
+  ASSERT_FALSE(Desktop.Calls().isEmpty());
+  EXPECT_EQ(Desktop.Calls().last().Type, TDesktopCall::ProgressCall);
+  EXPECT_TRUE(Desktop.Messages().isEmpty());
+}
+
 TEST_F(FolderScreenTest, DatabaseFailuresAreReportedAndLeaveListAndDatabaseAsTheyWere) {
   const int coins = AddFolderRow("Coins", "Coins");
   const int stamps = AddFolderRow("Stamps", "Stamps");

@@ -319,6 +319,15 @@ TEST_F(ItemFormTest, TheTotalsPageSumsTheWholeFolderAndComesBackToTheFirstRecord
   EXPECT_EQ(Form().TotalRecordsLabel->text(), "Total Records in Folder:  0");
   EXPECT_EQ(Form().TotalItemsLabel->text(), "Total Items in Folder:  0");
   EXPECT_EQ(Form().TotalCostLabel->text(), "Total Cost:  $0.00");
+
+  // Stopped while adding up: no part-sum is shown as the folder's total, and nothing is asked.
+  Page(ItemsPage);
+  Desktop.CancelProgressAtStep(0);
+  Page(TotalsPage);
+  EXPECT_EQ(Desktop.Calls().last().Type, TDesktopCall::ProgressCall);
+  for (QLabel* line : {Form().TotalRecordsLabel, Form().TotalItemsLabel, Form().TotalCostLabel,
+                       Form().TotalEstimatedValueLabel})
+    EXPECT_EQ(line->text(), "");
 }
 
 TEST_F(ItemFormTest, CommandRulesWhileTheItemScreenIsOnTop) {

@@ -1,7 +1,12 @@
 #include <QLocale>
 #include <gtest/gtest.h>
 
+#include <QThread>
+
 #include "ItemsFixture.h"
+#include "common/voProgress.h"
+#include "shell/voBackgroundWork.h"
+#include "support/TScriptedDesktop.h"
 #include "items/voItemRowset.h"
 #include "items/voTotals.h"
 
@@ -78,6 +83,76 @@ TEST_F(ItemTotals, ADatabaseFailureIsReportedInWords) {
   const TTotalsLinesResult result = FolderTotalsLines(Database, 1);
   EXPECT_FALSE(result.Ok);
   EXPECT_TRUE(result.Error.startsWith("The totals of this folder could not be computed.")) << result.Error.toStdString();
+}
+
+TEST_F(ItemTotals, SlicesAddUpToTheWholeFolderAcrossTheirEdgesWithMissingAndRepeatedNumbers) {
+  // More than two slices, with rows that have no record number, a number used twice right at
+  // a slice edge, and a neighbour folder whose rows must not leak in.
+  const int rows = 2 * TotalsSliceRows + 7;
+  QSqlDatabase connection = Database.Connection();
+  connection.transaction();
+  for (int i = 1; i <= rows; ++i) {
+    QVariant number = i;
+    if (i % 997 == 0) number = QVariant();
+    if (i == TotalsSliceRows + 1) number = TotalsSliceRows;
+    AddItem(1, number, QString::number(i), 1.0 + i % 3, 0.25 * (i % 7), i % 5 ? QVariant(2.0) : QVariant());
+  }
+  AddItem(2, 5, "neighbour", 1000.0, 1000.0, 1000.0);
+  connection.commit();
+
+  TProgress progress;
+  const TTotalsResult sliced = ComputeFolderTotals(Database, 1, &progress);
+  ASSERT_TRUE(sliced.Ok) << sliced.Error.toStdString();
+  EXPECT_EQ(sliced.Totals.Records, rows);
+  EXPECT_EQ(progress.Total(), rows);
+  EXPECT_EQ(progress.Done(), rows);
+  const QString sums = "SELECT %1 FROM Items WHERE FItemFolderKey = 1";
+  EXPECT_DOUBLE_EQ(sliced.Totals.Items, Scalar(sums.arg("TOTAL(FQty)")).toDouble());
+  EXPECT_DOUBLE_EQ(sliced.Totals.Cost, Scalar(sums.arg("TOTAL(FQty * FPrice)")).toDouble());
+  EXPECT_DOUBLE_EQ(sliced.Totals.Value, Scalar(sums.arg("TOTAL(FQty * FEstimatedValue)")).toDouble());
+
+  TProgress stopping;
+  stopping.CancelAtStep(TotalsSliceRows);
+  const TTotalsResult stopped = ComputeFolderTotals(Database, 1, &stopping);
+  EXPECT_FALSE(stopped.Ok);
+  EXPECT_TRUE(stopped.Cancelled);
+  EXPECT_LT(stopped.Totals.Records, rows);
+}
+
+TEST_F(ItemTotals, LongWorkRunsOffTheWindowThreadOnItsOwnConnectionAndReportsAFileItCannotOpen) {
+  AddItem(1, 1, "one", 2.0, 3.0, 4.0);
+  TScriptedDesktop desktop;
+  QThread* worker = nullptr;
+  QString connectionName;
+  const TTotalsResult totals = RunWithProgress<TTotalsResult>(
+      desktop, "Adding up", Database,
+      [&](TDatabase& database, TProgress& progress) {
+        worker = QThread::currentThread();
+        connectionName = database.Connection().connectionName();
+        return ComputeFolderTotals(database, 1, &progress);
+      },
+      [](const QString& reason) { return TTotalsResult{false, false, {}, reason}; });
+  ASSERT_TRUE(totals.Ok) << totals.Error.toStdString();
+  EXPECT_DOUBLE_EQ(totals.Totals.Cost, 6.0);
+  EXPECT_NE(worker, nullptr);
+  EXPECT_NE(worker, QThread::currentThread());
+  EXPECT_NE(connectionName, Database.Connection().connectionName());
+  ASSERT_EQ(desktop.Calls().size(), 1);
+  EXPECT_EQ(desktop.Calls().first().Type, TDesktopCall::ProgressCall);
+  EXPECT_EQ(desktop.Calls().first().Heading, "Adding up");
+
+  TDatabase gone;  // never connected: no file to open
+  bool ran = false;
+  const TTotalsResult failed = RunWithProgress<TTotalsResult>(
+      desktop, "Adding up", gone,
+      [&](TDatabase&, TProgress&) {
+        ran = true;
+        return TTotalsResult{};
+      },
+      [](const QString& reason) { return TTotalsResult{false, false, {}, "failed: " + reason}; });
+  EXPECT_FALSE(ran);
+  EXPECT_FALSE(failed.Ok);
+  EXPECT_TRUE(failed.Error.startsWith("failed: ")) << failed.Error.toStdString();
 }
 
 }  // namespace

@@ -3,10 +3,12 @@
 #include <QDialog>
 #include <gtest/gtest.h>
 
+#include "common/voProgress.h"
+
 namespace {
 QString Describe(const TDesktopCall& call) {
   static const char* const names[] = {"message box", "heading box", "open dialog", "save dialog",
-                                      "folder dialog", "picture dialog", "url", "modal dialog"};
+                                      "folder dialog", "picture dialog", "url", "modal dialog", "progress"};
   return QString::fromLatin1(names[call.Type]) + QStringLiteral(": ") + call.Heading +
          QStringLiteral(" ") + call.Text;
 }
@@ -14,6 +16,7 @@ QString Describe(const TDesktopCall& call) {
 
 TScriptedDesktop::~TScriptedDesktop() {
   EXPECT_TRUE(Answers.empty()) << Answers.size() << " scripted answer(s) were never asked for";
+  EXPECT_TRUE(ProgressCancels.empty()) << ProgressCancels.size() << " scripted cancel(s) of long work never used";
 }
 
 TScriptedDesktop& TScriptedDesktop::AnswerButton(TButton button) {
@@ -28,6 +31,11 @@ TScriptedDesktop& TScriptedDesktop::AnswerFile(const QString& path) {
 
 TScriptedDesktop& TScriptedDesktop::AnswerModal(std::function<void(QDialog&)> handler) {
   Answers.push_back({TAnswer::Modal, TButton::None, {}, std::move(handler)});
+  return *this;
+}
+
+TScriptedDesktop& TScriptedDesktop::CancelProgressAtStep(qint64 step) {
+  ProgressCancels.push_back(step);
   return *this;
 }
 
@@ -122,4 +130,14 @@ int TScriptedDesktop::ExecModal(QDialog& dialog) {
   answer.Handler(dialog);
   if (dialog.isVisible()) dialog.hide();
   return dialog.result();
+}
+
+void TScriptedDesktop::RunWithProgress(const QString& caption, TProgress& progress,
+                                       const std::function<QFuture<void>()>& start) {
+  CallLog << TDesktopCall{TDesktopCall::ProgressCall, caption, {}, TMsgKind::Information, TButtons::OK, {}, {}};
+  if (!ProgressCancels.empty()) {
+    progress.CancelAtStep(ProgressCancels.front());
+    ProgressCancels.pop_front();
+  }
+  start().waitForFinished();
 }

@@ -14,7 +14,7 @@
 class QDialog;
 
 struct TDesktopCall {
-  enum Kind { MessageBoxCall, HeadingBoxCall, OpenFileCall, SaveFileCall, FolderCall, PictureCall, UrlCall, ModalCall };
+  enum Kind { MessageBoxCall, HeadingBoxCall, OpenFileCall, SaveFileCall, FolderCall, PictureCall, UrlCall, ModalCall, ProgressCall };
   Kind Type;
   QString Heading;   // heading of a heading box, caption of a dialog
   QString Text;      // message text; dialog class name for Modal
@@ -32,6 +32,9 @@ public:
   TScriptedDesktop& AnswerButton(TButton button);   // a message box or heading box
   TScriptedDesktop& AnswerFile(const QString& path);  // any file, folder or picture dialog
   TScriptedDesktop& AnswerModal(std::function<void(QDialog&)> handler);
+  // The next long work is cancelled, as by the progress dialog's Cancel, the moment it reports
+  // that step. Work with no cancel queued runs to its end.
+  TScriptedDesktop& CancelProgressAtStep(qint64 step);
 
   const QList<TDesktopCall>& Calls() const { return CallLog; }
   // The texts of all message and heading boxes, in order.
@@ -49,6 +52,8 @@ public:
   QString PictureFileName(const TFileDialogRequest& request) override;
   bool OpenUrl(const QUrl& url) override;
   int ExecModal(QDialog& dialog) override;
+  void RunWithProgress(const QString& caption, TProgress& progress,
+                       const std::function<QFuture<void>()>& start) override;
 
 private:
   struct TAnswer {
@@ -61,5 +66,6 @@ private:
   QString FileAnswer(const TDesktopCall& call);
 
   std::deque<TAnswer> Answers;
+  std::deque<qint64> ProgressCancels;
   QList<TDesktopCall> CallLog;
 };
