@@ -222,7 +222,6 @@ bool TSchemaUpgrade::MakeLabelSetNamesCaseBlind() {
     }
   }
 
-  TWaitCursor wait;
   if (!Begin()) return false;
   for (const auto& [rowid, name] : renames)
     if (!Exec(QStringLiteral("UPDATE CustomLabels SET FCollectibles = ? WHERE rowid = ?"), {name, rowid})) {
