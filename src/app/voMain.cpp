@@ -487,7 +487,9 @@ void TMain::SetScreen(int code, TScreen* screen) {
     ContentLayout->removeWidget(&Screens[code]->Widget());
   }
   Screens[code] = screen;
+  ScreenCommands[code] = TCommandHandlers();
   if (!screen) return;
+  screen->RegisterCommands(ScreenCommands[code]);
   QWidget& widget = screen->Widget();
   widget.hide();
   widget.setParent(ContentPanel);
@@ -605,7 +607,7 @@ void TMain::RunSidebarEntry(TSidebarEntry entry) {
       RunSidebarCommand(0);
       // The sidebar entry (not its keyboard entry) also puts the folder list back in name
       // order.
-      if (TScreen* folders = Screen(FolderScreen)) folders->RunCommand(TCommand::SortUp);
+      if (Screen(FolderScreen)) ScreenCommands[FolderScreen].Run(TCommand::SortUp);
       return;
     default: RunSidebarCommand(static_cast<int>(entry)); return;
   }
@@ -677,7 +679,7 @@ void TMain::SetCommandHandler(TCommand command, std::function<void()> handler) {
 }
 
 void TMain::SendToTopScreen(TCommand command) {
-  if (TScreen* screen = Screen(TopScreen())) screen->RunCommand(command);
+  if (Screen(TopScreen())) ScreenCommands[TopScreen()].Run(command);
 }
 
 void TMain::Dispatch(TCommand command) {

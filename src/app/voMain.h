@@ -213,6 +213,7 @@ private:
   std::array<std::function<void()>, CommandCount> Handlers{};
 
   std::array<TScreen*, 4> Screens{};
+  std::array<TCommandHandlers, 4> ScreenCommands;  // what each screen serves
 
   // The windows, created once in start-up order after the main window's own creation.
   // (The folder list, the item screen, the address book and their dialogs join here.)

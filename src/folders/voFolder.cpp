@@ -308,17 +308,14 @@ TScreenState TFolderForm::State() const {
   return state;
 }
 
-void TFolderForm::RunCommand(TCommand command) {
-  switch (command) {
-    case TCommand::Open: OpenSelectedFolder(); break;
-    case TCommand::Add: AddNewFolder(); break;
-    case TCommand::Edit: RenameSelectedFolder(); break;
-    case TCommand::Delete: DeleteSelectedFolder(); break;
-    case TCommand::SortUp: SortFolderTree(SortByNameUp); break;
-    case TCommand::SortDown: SortFolderTree(SortByNameDown); break;
-    case TCommand::UndoSort: SortFolderTree(SortByKey); break;
-    default: break;
-  }
+void TFolderForm::RegisterCommands(TCommandHandlers& handlers) {
+  handlers.On(TCommand::Open, [this] { OpenSelectedFolder(); });
+  handlers.On(TCommand::Add, [this] { AddNewFolder(); });
+  handlers.On(TCommand::Edit, [this] { RenameSelectedFolder(); });
+  handlers.On(TCommand::Delete, [this] { DeleteSelectedFolder(); });
+  handlers.On(TCommand::SortUp, [this] { SortFolderTree(SortByNameUp); });
+  handlers.On(TCommand::SortDown, [this] { SortFolderTree(SortByNameDown); });
+  handlers.On(TCommand::UndoSort, [this] { SortFolderTree(SortByKey); });
 }
 
 // --- events -------------------------------------------------------------------------------

@@ -102,7 +102,7 @@ public:
   void Pushed() override;
   void AfterShow() override;
   TScreenState State() const override;
-  void RunCommand(TCommand command) override;
+  void RegisterCommands(TCommandHandlers& handlers) override;
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

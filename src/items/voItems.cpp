@@ -1181,18 +1181,15 @@ void TItemForm::ApplyControls(const TScreenControls& controls) {
     for (int page = ViewAllPage; page <= ImagesPage; ++page) PageControl->setTabEnabled(page, true);
 }
 
-void TItemForm::RunCommand(TCommand command) {
-  switch (command) {
-    case TCommand::Add: AddRecord(); break;
-    case TCommand::Edit: EditRecord(); break;
-    case TCommand::Save: SaveRecord(); break;
-    case TCommand::Cancel: CancelRecord(); break;
-    case TCommand::Delete: DeleteRecord(); break;
-    case TCommand::FirstRecord: FirstRecord(); break;
-    case TCommand::PreviousRecord: PriorRecord(); break;
-    case TCommand::NextRecord: NextRecord(); break;
-    case TCommand::LastRecord: LastRecord(); break;
-    case TCommand::ChangeLabels: ChangeLabelsMenuItemClick(); break;
-    default: break;  // find, filter, sort, copy, pictures, reports: handled as they arrive
-  }
+void TItemForm::RegisterCommands(TCommandHandlers& handlers) {
+  handlers.On(TCommand::Add, [this] { AddRecord(); });
+  handlers.On(TCommand::Edit, [this] { EditRecord(); });
+  handlers.On(TCommand::Save, [this] { SaveRecord(); });
+  handlers.On(TCommand::Cancel, [this] { CancelRecord(); });
+  handlers.On(TCommand::Delete, [this] { DeleteRecord(); });
+  handlers.On(TCommand::FirstRecord, [this] { FirstRecord(); });
+  handlers.On(TCommand::PreviousRecord, [this] { PriorRecord(); });
+  handlers.On(TCommand::NextRecord, [this] { NextRecord(); });
+  handlers.On(TCommand::LastRecord, [this] { LastRecord(); });
+  handlers.On(TCommand::ChangeLabels, [this] { ChangeLabelsMenuItemClick(); });
 }

@@ -146,7 +146,7 @@ public:
   bool IsFieldLabelHint(const QString& hint) const override;
   QList<TGridColumn> GridColumns() const override;
   void ApplyControls(const TScreenControls& controls) override;
-  void RunCommand(TCommand command) override;
+  void RegisterCommands(TCommandHandlers& handlers) override;
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

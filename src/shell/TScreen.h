@@ -64,8 +64,9 @@ public:
 
   // --- controls and commands ------------------------------------------------------------
   virtual void ApplyControls(const TScreenControls& /*controls*/) {}
-  // A command of the sidebar or the menus that this screen handles while it is on top.
-  // Only enabled commands arrive here. What arrives where:
+  // The commands of the sidebar or the menus that this screen serves while it is on top, each
+  // with its handler; called once, when the main window takes the screen in. Only enabled
+  // commands arrive. What arrives where:
   // - sidebar and keyboard: Open (folder list only), Add (not on the item screen's Images
   //   page), Edit, Save (SaveLabels instead on the item screen in label mode; nothing on the
   //   folder list), Cancel (address book, item screen), Delete (RemoveImage instead on the
@@ -75,7 +76,7 @@ public:
   // - menus: the Record and Database entries, Print, the exports, Export Custom Labels,
   //   Change Labels and Create Custom Labels go to the top screen; the rest is the main
   //   window's (database file, customizer, help, web) or a registered handler's.
-  virtual void RunCommand(TCommand /*command*/) {}
+  virtual void RegisterCommands(TCommandHandlers& /*handlers*/) {}
 };
 
 // What a screen may ask of the main window.

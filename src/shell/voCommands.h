@@ -4,6 +4,7 @@
 // place; the main window only applies the answer to its controls.
 #include <QString>
 #include <array>
+#include <functional>
 #include <optional>
 
 // Screen codes on the main window's stack.
@@ -23,7 +24,8 @@ enum class TSidebarEntry { Folders, Open, Add, Edit, Save, Cancel, Delete, Close
 inline constexpr int SidebarEntryCount = 11;
 
 // Every command of the menu bar, plus the screen commands the sidebar sends to the top
-// screen. A screen receives the ones that concern it through TScreen::RunCommand.
+// screen. A screen serves the ones that concern it through the handlers it registers
+// (TScreen::RegisterCommands).
 enum class TCommand {
   // sidebar commands for the top screen
   Open, Add, Edit, Save, Cancel, Delete, SaveLabels,
@@ -97,3 +99,23 @@ struct TSidebarCaptions {
 };
 // currentAdd: the Add caption now showing (kept on the item screen's Images page).
 TSidebarCaptions SidebarCaptionsFor(int code, const TScreenState& screen, const QString& currentAdd);
+
+// The commands a screen serves and what each does there. The screen fills this in once, when
+// the main window takes it in; while the screen is on top, the main window runs its handler.
+class TCommandHandlers {
+public:
+  void On(TCommand command, std::function<void()> handler) {
+    Handlers[static_cast<int>(command)] = std::move(handler);
+  }
+  bool Serves(TCommand command) const { return static_cast<bool>(Handlers[static_cast<int>(command)]); }
+  // False when the command has no handler here.
+  bool Run(TCommand command) const {
+    const auto& handler = Handlers[static_cast<int>(command)];
+    if (!handler) return false;
+    handler();
+    return true;
+  }
+
+private:
+  std::array<std::function<void()>, CommandCount> Handlers{};
+};

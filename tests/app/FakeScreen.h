@@ -38,7 +38,12 @@ public:
   bool IsFieldLabelHint(const QString& hint) const override { return FieldHints.contains(hint); }
   QList<TGridColumn> GridColumns() const override { return Columns; }
   void ApplyControls(const TScreenControls& controls) override { Controls = controls; }
-  void RunCommand(TCommand command) override { Commands.append(command); }
+  void RegisterCommands(TCommandHandlers& handlers) override {
+    for (int i = 0; i < CommandCount; ++i) {
+      const auto command = static_cast<TCommand>(i);
+      handlers.On(command, [this, command] { Commands.append(command); });
+    }
+  }
 
   // Browse or editing, with or without rows, on a page.
   void Browse(bool rows = true, int page = ItemsPage) {
