@@ -15,6 +15,8 @@
 #include <QUuid>
 #include <QtEndian>
 
+#include "db/voSqlLog.h"
+
 TDatabase::TDatabase()
     : Name(QStringLiteral("arcavo-") + QUuid::createUuid().toString(QUuid::WithoutBraces)) {}
 
@@ -33,7 +35,7 @@ bool TDatabase::Connect(const QString& filePath, TMissingFile missing) {
   db.setDatabaseName(uri.toString(QUrl::FullyEncoded));
   db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs));
   if (!db.open()) {
-    Error = db.lastError().text();
+    Error = LogFailedSql(QStringLiteral("open"), db.lastError());
     db.close();
     return false;
   }

@@ -9,6 +9,8 @@
 #include "db/voDatabase.h"
 #include "db/voSchema.h"
 #include "db/voSchemaUpgrade.h"
+#include "db/voSqlLog.h"
+#include "db/voTransaction.h"
 
 namespace {
 
@@ -21,7 +23,7 @@ bool WithConnection(const QString& filePath, QString& error, Work work) {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
     db.setDatabaseName(filePath);
     if (!db.open()) {
-      error = db.lastError().text();
+      error = LogFailedSql(QStringLiteral("open (the new database file)"), db.lastError());
     } else {
       done = work(db);
       db.close();
@@ -32,21 +34,20 @@ bool WithConnection(const QString& filePath, QString& error, Work work) {
 }
 
 bool ExecAll(QSqlDatabase& db, const QStringList& statements, QString& error) {
-  QSqlQuery query(db);
-  if (!query.exec(QStringLiteral("BEGIN"))) {
-    error = query.lastError().text();
+  TScopedTransaction transaction(db);
+  if (!transaction.IsActive()) {
+    error = transaction.LastError().text();
     return false;
   }
+  QSqlQuery query(db);
   for (const QString& statement : statements) {
     if (!query.exec(statement)) {
-      error = query.lastError().text();
-      query.exec(QStringLiteral("ROLLBACK"));
+      error = LogFailedSql(query);
       return false;
     }
   }
-  if (query.exec(QStringLiteral("COMMIT"))) return true;
-  error = query.lastError().text();
-  query.exec(QStringLiteral("ROLLBACK"));
+  if (transaction.Commit()) return true;
+  error = transaction.LastError().text();
   return false;
 }
 

@@ -11,6 +11,8 @@
 #include "common/voCommon.h"
 #include "db/voDatabase.h"
 #include "db/voSchema.h"
+#include "db/voSqlLog.h"
+#include "db/voTransaction.h"
 
 namespace {
 
@@ -98,7 +100,8 @@ bool TSchemaUpgrade::UpgradeDatabase() {
                     .arg(CurrentSchemaVersion));
   // One transaction around all the steps: a file the upgrade cannot finish (another
   // program's file whose tables only share our names, a full disk) stays exactly as it was.
-  if (!Exec(QStringLiteral("BEGIN IMMEDIATE"))) return false;
+  TScopedTransaction upgrade(Connection, TScopedTransaction::TBegin::Immediate);
+  if (!upgrade.IsActive()) return Fail(upgrade.LastError());
   InUpgrade = true;
   Changed = false;
   bool done = WidenAddressColumns() && UpgradeFoldersTable() && UpgradeItemsTable() &&
@@ -111,11 +114,8 @@ bool TSchemaUpgrade::UpgradeDatabase() {
   InUpgrade = false;
   // A commit would wait for every other program that is only reading the file; with nothing
   // changed the lock is simply given back.
-  if (!done || !Changed) {
-    Rollback();
-    return done;
-  }
-  return Commit();
+  if (!done || !Changed) return done;
+  return Committed(upgrade);
 }
 
 bool TSchemaUpgrade::WidenAddressColumns() {
@@ -145,23 +145,19 @@ bool TSchemaUpgrade::UpgradeFoldersTable() {
     if (!has(name)) additions << name + QStringLiteral(" integer");
   }
   if (additions.isEmpty()) return true;
-  if (!Begin()) return false;
+  TScopedTransaction step(Connection, TScopedTransaction::TBegin::Immediate);
+  if (!Began(step)) return false;
   for (const QString& addition : additions)
-    if (!Exec(QStringLiteral("ALTER TABLE Folders ADD COLUMN ") + addition)) {
-      Rollback();
-      return false;
-    }
-  return Commit();
+    if (!Exec(QStringLiteral("ALTER TABLE Folders ADD COLUMN ") + addition)) return false;
+  return Committed(step);
 }
 
 bool TSchemaUpgrade::EnsureCustomLabelsTable() {
   if (TableExists(QStringLiteral("CustomLabels"))) return true;
-  if (!Begin()) return false;
-  if (!Exec(Schema::CreateCustomLabelsSql())) {
-    Rollback();
-    return false;
+  {
+    TScopedTransaction step(Connection, TScopedTransaction::TBegin::Immediate);
+    if (!Began(step) || !Exec(Schema::CreateCustomLabelsSql()) || !Committed(step)) return false;
   }
-  if (!Commit()) return false;
   return TableExists(QStringLiteral("CustomLabels")) || Fail(QStringLiteral("CustomLabels was not created"));
 }
 
@@ -194,7 +190,7 @@ bool TSchemaUpgrade::MakeLabelSetNamesCaseBlind() {
     QSqlQuery query(Connection);
     query.setForwardOnly(true);
     if (!query.exec(QStringLiteral("SELECT rowid, FCollectibles FROM CustomLabels ORDER BY rowid")))
-      return Fail(query.lastError());
+      return Fail(query);
     QList<QPair<qint64, QString>> rows;
     QSet<QString> taken;
     while (query.next()) {
@@ -202,7 +198,7 @@ bool TSchemaUpgrade::MakeLabelSetNamesCaseBlind() {
       rows.append({query.value(0).toLongLong(), query.value(1).toString()});
       taken.insert(FoldAsciiCase(rows.last().second));
     }
-    if (query.lastError().isValid()) return Fail(query.lastError());
+    if (query.lastError().isValid()) return Fail(query);
     QSet<QString> seen;
     for (const auto& [rowid, name] : rows) {
       if (!seen.contains(FoldAsciiCase(name))) {
@@ -222,17 +218,11 @@ bool TSchemaUpgrade::MakeLabelSetNamesCaseBlind() {
     }
   }
 
-  if (!Begin()) return false;
+  TScopedTransaction step(Connection, TScopedTransaction::TBegin::Immediate);
+  if (!Began(step)) return false;
   for (const auto& [rowid, name] : renames)
-    if (!Exec(QStringLiteral("UPDATE CustomLabels SET FCollectibles = ? WHERE rowid = ?"), {name, rowid})) {
-      Rollback();
-      return false;
-    }
-  if (!RebuildTable(table, columns)) {
-    Rollback();
-    return false;
-  }
-  return Commit();
+    if (!Exec(QStringLiteral("UPDATE CustomLabels SET FCollectibles = ? WHERE rowid = ?"), {name, rowid})) return false;
+  return RebuildTable(table, columns) && Committed(step);
 }
 
 bool TSchemaUpgrade::EnsureIndexes() {
@@ -240,7 +230,7 @@ bool TSchemaUpgrade::EnsureIndexes() {
   {
     QSqlQuery query(Connection);
     if (!query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'")))
-      return Fail(query.lastError());
+      return Fail(query);
     while (query.next()) existing << query.value(0).toString();
   }
   QStringList missing;
@@ -252,13 +242,11 @@ bool TSchemaUpgrade::EnsureIndexes() {
                      .arg(QLatin1String(index.Name), QLatin1String(index.Table), QLatin1String(index.Columns));
   }
   if (missing.isEmpty()) return true;
-  if (!Begin()) return false;
+  TScopedTransaction step(Connection, TScopedTransaction::TBegin::Immediate);
+  if (!Began(step)) return false;
   for (const QString& statement : missing)
-    if (!Exec(statement)) {
-      Rollback();
-      return false;
-    }
-  return Commit();
+    if (!Exec(statement)) return false;
+  return Committed(step);
 }
 
 QList<TSchemaUpgrade::TColumnInfo> TSchemaUpgrade::Columns(const QString& table, bool* ok) {
@@ -266,7 +254,7 @@ QList<TSchemaUpgrade::TColumnInfo> TSchemaUpgrade::Columns(const QString& table,
   QSqlQuery query(Connection);
   *ok = query.exec(QStringLiteral("PRAGMA table_info(%1)").arg(Quoted(table)));
   if (!*ok) {
-    Fail(query.lastError());
+    Fail(query);
     return columns;
   }
   while (query.next()) {
@@ -297,12 +285,8 @@ bool TSchemaUpgrade::WidenColumns(const QString& table, std::initializer_list<TW
       }
     }
   if (!changed) return true;
-  if (!Begin()) return false;
-  if (!RebuildTable(table, columns)) {
-    Rollback();
-    return false;
-  }
-  return Commit();
+  TScopedTransaction step(Connection, TScopedTransaction::TBegin::Immediate);
+  return Began(step) && RebuildTable(table, columns) && Committed(step);
 }
 
 // SQLite cannot change a column's declared type in place: the table is made again with the
@@ -315,7 +299,7 @@ bool TSchemaUpgrade::RebuildTable(const QString& table, const QList<TColumnInfo>
   {
     QSqlQuery query(Connection);
     if (!query.exec(QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master WHERE sql IS NOT NULL")))
-      return Fail(query.lastError());
+      return Fail(query);
     while (query.next()) {
       const QString type = query.value(0).toString();
       if (type == QLatin1String("table") && SameTextIgnoringCase(query.value(1).toString(), table)) {
@@ -375,27 +359,13 @@ bool TSchemaUpgrade::RebuildTable(const QString& table, const QList<TColumnInfo>
 }
 
 // A step run on its own is its own transaction; inside UpgradeDatabase it is a savepoint of
-// the upgrade's transaction.
-bool TSchemaUpgrade::Begin() {
+// the upgrade's transaction, and a step that fails is undone when its scope ends.
+bool TSchemaUpgrade::Began(const TScopedTransaction& step) {
   if (InUpgrade) Changed = true;
-  return Exec(InUpgrade ? QStringLiteral("SAVEPOINT UpgradeStep") : QStringLiteral("BEGIN IMMEDIATE"));
+  return step.IsActive() || Fail(step.LastError());
 }
 
-bool TSchemaUpgrade::Commit() {
-  if (Exec(InUpgrade ? QStringLiteral("RELEASE UpgradeStep") : QStringLiteral("COMMIT"))) return true;
-  Rollback();
-  return false;
-}
-
-void TSchemaUpgrade::Rollback() {
-  QSqlQuery query(Connection);
-  if (InUpgrade) {
-    query.exec(QStringLiteral("ROLLBACK TO UpgradeStep"));
-    query.exec(QStringLiteral("RELEASE UpgradeStep"));
-  } else {
-    query.exec(QStringLiteral("ROLLBACK"));
-  }
-}
+bool TSchemaUpgrade::Committed(TScopedTransaction& step) { return step.Commit() || Fail(step.LastError()); }
 
 bool TSchemaUpgrade::Exec(const QString& sql, const QVariantList& values) {
   QSqlQuery query(Connection);
@@ -407,13 +377,18 @@ bool TSchemaUpgrade::Exec(const QString& sql, const QVariantList& values) {
     for (const QVariant& value : values) query.addBindValue(value);
     done = done && query.exec();
   }
-  return done || Fail(query.lastError());
+  return done || Fail(query);
 }
 
 bool TSchemaUpgrade::Fail(const QSqlError& error) {
   Busy = IsBusy(error);
   Error = error.text();
   return false;
+}
+
+bool TSchemaUpgrade::Fail(const QSqlQuery& failed) {
+  LogFailedSql(failed);
+  return Fail(failed.lastError());
 }
 
 bool TSchemaUpgrade::Fail(const QString& text) {

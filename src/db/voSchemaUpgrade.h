@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+class TScopedTransaction;
+
 // The layout a file has after the upgrade below, kept in PRAGMA user_version so later
 // changes can tell which files they still have to migrate. 0 is any older layout.
 inline constexpr int CurrentSchemaVersion = 1;
@@ -63,11 +65,11 @@ private:
   QList<TColumnInfo> Columns(const QString& table, bool* ok);
   bool WidenColumns(const QString& table, std::initializer_list<TWidening> widenings);
   bool RebuildTable(const QString& table, const QList<TColumnInfo>& columns);
-  bool Begin();
-  bool Commit();
-  void Rollback();
+  bool Began(const TScopedTransaction& step);
+  bool Committed(TScopedTransaction& step);
   bool Exec(const QString& sql, const QVariantList& values = {});
   bool Fail(const class QSqlError& error);
+  bool Fail(const class QSqlQuery& failed);  // logged as well
   bool Fail(const QString& text);
 
   QSqlDatabase Connection;

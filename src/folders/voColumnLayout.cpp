@@ -1,9 +1,10 @@
 #include "folders/voColumnLayout.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
 #include <cstdlib>
+
+#include "db/voSqlLog.h"
 
 namespace {
 constexpr int VisibleBit = 16777216;  // 1 << 24
@@ -37,6 +38,7 @@ bool SaveDefaultColumns(const QSqlDatabase& db, int folderKey, QString* error) {
   query.prepare(QStringLiteral("Update Folders set %1 where FFOLDERKEY = ?").arg(assignments.join(QStringLiteral(", "))));
   query.addBindValue(folderKey);
   if (query.exec()) return true;
-  if (error) *error = query.lastError().text();
+  const QString failure = LogFailedSql(query);
+  if (error) *error = failure;
   return false;
 }

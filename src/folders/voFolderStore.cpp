@@ -5,6 +5,8 @@
 
 #include "common/voCommon.h"
 #include "db/voDatabase.h"
+#include "db/voSqlLog.h"
+#include "db/voTransaction.h"
 #include "folders/voColumnLayout.h"
 
 namespace {
@@ -23,12 +25,12 @@ std::optional<QList<TFolderEntry>> TFolderStore::Folders() const {
   QSqlQuery query(Database.Connection());
   query.setForwardOnly(true);
   if (!query.exec(QStringLiteral("Select FFOLDERKEY, FFOLDER from Folders order by FFOLDERKEY"))) {
-    Fail(QStringLiteral("The folders could not be read."), query.lastError().text());
+    Fail(QStringLiteral("The folders could not be read."), LogFailedSql(query));
     return std::nullopt;
   }
   while (query.next()) folders.append({query.value(0).toInt(), query.value(1).toString()});
   if (query.lastError().isValid()) {
-    Fail(QStringLiteral("The folders could not be read."), query.lastError().text());
+    Fail(QStringLiteral("The folders could not be read."), LogFailedSql(query));
     return std::nullopt;
   }
   return folders;
@@ -37,7 +39,7 @@ std::optional<QList<TFolderEntry>> TFolderStore::Folders() const {
 std::optional<bool> TFolderStore::HasFolders() const {
   QSqlQuery query(Database.Connection());
   if (!query.exec(QStringLiteral("Select 1 from Folders limit 1"))) {
-    Fail(QStringLiteral("The folders could not be read."), query.lastError().text());
+    Fail(QStringLiteral("The folders could not be read."), LogFailedSql(query));
     return std::nullopt;
   }
   return query.next();
@@ -48,7 +50,11 @@ std::optional<TFolderRecord> TFolderStore::FindFolder(int key) const {
   query.prepare(QStringLiteral(
       "Select FFOLDERKEY, FFOLDER, FCollectionOf, FDateCreated from Folders where FFOLDERKEY = ?"));
   query.addBindValue(key);
-  if (!query.exec() || !query.next()) return std::nullopt;
+  if (!query.exec()) {
+    LogFailedSql(query);
+    return std::nullopt;
+  }
+  if (!query.next()) return std::nullopt;
   return TFolderRecord{query.value(0).toInt(), query.value(1).toString(), query.value(2), query.value(3)};
 }
 
@@ -57,7 +63,7 @@ std::optional<int> TFolderStore::CountItems(int key) const {
   query.prepare(QStringLiteral("Select count(*) from Items where FItemFolderKey = ?"));
   query.addBindValue(key);
   if (!query.exec() || !query.next()) {
-    Fail(QStringLiteral("The records in the folder could not be counted."), query.lastError().text());
+    Fail(QStringLiteral("The records in the folder could not be counted."), LogFailedSql(query));
     return std::nullopt;
   }
   return query.value(0).toInt();
@@ -75,28 +81,28 @@ int TFolderStore::AddFolder(const QString& name, const QString& labelSet, const 
   }
 
   // The row and its View All arrangement go in together, so no folder ever lacks one.
-  QSqlDatabase db = Database.Connection();
-  if (!db.transaction()) {
-    Fail(what, db.lastError().text());
+  TScopedTransaction transaction(Database.Connection());
+  if (!transaction.IsActive()) {
+    Fail(what, transaction.LastError().text());
     return -1;
   }
-  QSqlQuery insert(db);
+  QSqlQuery insert(Database.Connection());
   insert.prepare(QStringLiteral("Insert into Folders (FFOLDER, FCollectionOf, FDateCreated) values (?, ?, ?)"));
   insert.addBindValue(name);
   insert.addBindValue(labelSet);
   insert.addBindValue(today.toString(Qt::ISODate));
-  QString detail;
-  int key = -1;
   if (!insert.exec()) {
-    detail = insert.lastError().text();
-  } else {
-    key = insert.lastInsertId().toInt();
-    if (!SaveDefaultColumns(db, key, &detail)) key = -1;
+    Fail(what, LogFailedSql(insert));
+    return -1;
   }
-  if (key < 0 || !db.commit()) {
-    if (detail.isEmpty()) detail = db.lastError().text();
-    db.rollback();
+  const int key = insert.lastInsertId().toInt();
+  QString detail;
+  if (!SaveDefaultColumns(Database.Connection(), key, &detail)) {
     Fail(what, detail);
+    return -1;
+  }
+  if (!transaction.Commit()) {
+    Fail(what, transaction.LastError().text());
     return -1;
   }
   Error.clear();
@@ -109,7 +115,7 @@ bool TFolderStore::UpdateFolderColumn(int key, const char* column, const QString
   query.prepare(QStringLiteral("Update Folders set %1 = ? where FFOLDERKEY = ?").arg(QLatin1String(column)));
   query.addBindValue(value);
   query.addBindValue(key);
-  if (!query.exec()) return Fail(what, query.lastError().text());
+  if (!query.exec()) return Fail(what, LogFailedSql(query));
   if (query.numRowsAffected() != 1)
     return Fail(what, QStringLiteral("The folder is no longer in the database."));
   Error.clear();
@@ -130,30 +136,21 @@ bool TFolderStore::SetLabelSet(int key, const QString& labelSet) {
 
 bool TFolderStore::DeleteFolder(int key) {
   const QString what = QStringLiteral("The folder could not be deleted; nothing was removed.");
-  QSqlDatabase db = Database.Connection();
-  if (!db.transaction()) return Fail(what, db.lastError().text());
   // All in one transaction: a failure part-way leaves the folder whole, never half deleted.
+  TScopedTransaction transaction(Database.Connection());
+  if (!transaction.IsActive()) return Fail(what, transaction.LastError().text());
   const char* const statements[] = {
       "Delete from Images where FItemFolderKey = ?",
       "Delete from Items where FItemFolderKey = ?",
       "Delete from Folders where FFOLDERKEY = ?",
   };
   for (const char* statement : statements) {
-    QSqlQuery query(db);
+    QSqlQuery query(Database.Connection());
     query.prepare(QLatin1String(statement));
     query.addBindValue(key);
-    if (!query.exec()) {
-      const QString detail = query.lastError().text();
-      query.finish();
-      db.rollback();
-      return Fail(what, detail);
-    }
+    if (!query.exec()) return Fail(what, LogFailedSql(query));
   }
-  if (!db.commit()) {
-    const QString detail = db.lastError().text();
-    db.rollback();
-    return Fail(what, detail);
-  }
+  if (!transaction.Commit()) return Fail(what, transaction.LastError().text());
   Error.clear();
   return true;
 }

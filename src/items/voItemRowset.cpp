@@ -8,6 +8,8 @@
 #include "common/voMessages.h"
 #include "common/voCommon.h"
 #include "db/voDatabase.h"
+#include "db/voSqlLog.h"
+#include "db/voTransaction.h"
 #include "items/voItemColumns.h"
 
 namespace {
@@ -116,7 +118,7 @@ TItemResult TItemRowset::OpenFolder(qint64 folderKey, const QString& folderName)
   repair.addBindValue(folderKey);
   if (!repair.exec())
     return TItemResult::Failure(DatabaseFailure(QStringLiteral("The items of this folder could not be numbered."),
-                                                repair.lastError().text()));
+                                                LogFailedSql(repair)));
 
   const qint64 previousFolder = Folder;
   Folder = folderKey;
@@ -208,18 +210,18 @@ bool TItemRowset::ReadKeys(const TItemCondition& condition, const QString& order
   // Equal values keep the order of their keys, so an order is the same on every run.
   if (!order.isEmpty()) sql += QStringLiteral(" ORDER BY ") + order + QStringLiteral(", FItemKey");
   if (!query.prepare(sql)) {
-    error = query.lastError().text();
+    error = LogFailedSql(query);
     return false;
   }
   for (const QVariant& value : condition.Parameters) query.addBindValue(value);
   if (!query.exec()) {
-    error = query.lastError().text();
+    error = LogFailedSql(query);
     return false;
   }
   keys.clear();
   while (query.next()) keys.push_back(query.value(0).toLongLong());
   if (query.lastError().isValid()) {
-    error = query.lastError().text();
+    error = LogFailedSql(query);
     return false;
   }
   // The natural order is the order the items were stored in, whichever index the engine used.
@@ -252,7 +254,7 @@ std::optional<qint64> TItemRowset::QueryHighestRecordNumber(QString& error) cons
   query.prepare(QStringLiteral("SELECT MAX(FRecordNumber) FROM Items WHERE FItemFolderKey = ?"));
   query.addBindValue(Folder);
   if (!query.exec() || !query.next()) {
-    error = query.lastError().text();
+    error = LogFailedSql(query);
     return std::nullopt;
   }
   return query.value(0).toLongLong();
@@ -309,7 +311,8 @@ std::optional<TItemRecord> TItemRowset::FetchRow(qint64 itemKey, QString* error)
   QSqlQuery& query = *RowQuery;
   query.bindValue(0, itemKey);
   if (!query.exec() || !query.next()) {
-    if (error) *error = query.lastError().text();
+    const QString failure = LogFailedSql(query);
+    if (error) *error = failure;
     query.finish();
     return std::nullopt;
   }
@@ -422,7 +425,7 @@ TItemResult TItemRowset::Post(TItemRecord& record, bool isNew, QString& error) {
   static const QString updateSql = UpdateSql();
   QSqlQuery query(Database.Connection());
   if (!query.prepare(isNew ? insertSql : updateSql)) {
-    error = query.lastError().text();
+    error = LogFailedSql(query);
     return TItemResult::Failure({});
   }
   for (int i : WrittenColumns()) {
@@ -433,7 +436,7 @@ TItemResult TItemRowset::Post(TItemRecord& record, bool isNew, QString& error) {
   }
   if (!isNew) query.addBindValue(record.ItemKey());
   if (!query.exec()) {
-    error = query.lastError().text();
+    error = LogFailedSql(query);
     return TItemResult::Failure({});
   }
   if (isNew) {
@@ -522,21 +525,18 @@ void TItemRowset::CancelRecord() {
 TItemResult TItemRowset::DeleteRecord() {
   if (State_ != TRowsetState::Browse || Current < 0) return TItemResult::Failure({});
   const qint64 key = KeyAt(Current);
-  QSqlDatabase connection = Database.Connection();
-  const auto fail = [&](const QString& detail) {
-    connection.rollback();
+  const auto fail = [](const QString& detail) {
     return TItemResult::Failure(DatabaseFailure(QStringLiteral("The item could not be deleted."), detail));
   };
-  if (!connection.transaction()) return fail(connection.lastError().text());
-  QSqlQuery images(connection);
-  images.prepare(QStringLiteral("DELETE FROM Images WHERE FItemKey = ?"));
-  images.addBindValue(key);
-  if (!images.exec()) return fail(images.lastError().text());
-  QSqlQuery item(connection);
-  item.prepare(QStringLiteral("DELETE FROM Items WHERE FItemKey = ?"));
-  item.addBindValue(key);
-  if (!item.exec()) return fail(item.lastError().text());
-  if (!connection.commit()) return fail(connection.lastError().text());
+  TScopedTransaction transaction(Database.Connection());
+  if (!transaction.IsActive()) return fail(transaction.LastError().text());
+  for (const char* statement : {"DELETE FROM Images WHERE FItemKey = ?", "DELETE FROM Items WHERE FItemKey = ?"}) {
+    QSqlQuery query(Database.Connection());
+    query.prepare(QLatin1String(statement));
+    query.addBindValue(key);
+    if (!query.exec()) return fail(LogFailedSql(query));
+  }
+  if (!transaction.Commit()) return fail(transaction.LastError().text());
 
   Cache.remove(key);
   emit RowsAboutToReset();

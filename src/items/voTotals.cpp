@@ -1,7 +1,6 @@
 #include "items/voTotals.h"
 
 #include <QLocale>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <cmath>
 #include <limits>
@@ -10,12 +9,13 @@
 #include "common/voCommon.h"
 #include "common/voProgress.h"
 #include "db/voDatabase.h"
+#include "db/voSqlLog.h"
 
 namespace {
 
 QString TotalsError(const QSqlQuery& query) {
   return QStringLiteral("The totals of this folder could not be computed. The database reported: ") +
-         query.lastError().text();
+         LogFailedSql(query);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "common/voMessages.h"
 #include "common/voCommon.h"
+#include "db/voSqlLog.h"
 #include "labels/voLabelTemplates.h"
 
 namespace {
@@ -19,7 +20,10 @@ QStringList CustomLabelSetNames(const QSqlDatabase& db) {
   if (!TableExists(db, CustomLabelsTable)) return names;
   QSqlQuery query(db);
   query.setForwardOnly(true);
-  if (!query.exec(QStringLiteral("Select FCollectibles from CustomLabels"))) return names;
+  if (!query.exec(QStringLiteral("Select FCollectibles from CustomLabels"))) {
+    LogFailedSql(query);
+    return names;
+  }
   // A row without a name (null or blank) can be neither offered nor asked for by name.
   while (query.next())
     if (!IsBlank(query.value(0).toString())) names << StripTrailingSpaces(query.value(0).toString());
@@ -31,7 +35,10 @@ std::optional<QStringList> ReadCustomLabelSet(const QSqlDatabase& db, const QStr
   const QString wanted = StripTrailingSpaces(name);
   QSqlQuery query(db);
   query.setForwardOnly(true);
-  if (!query.exec(QStringLiteral("Select * from CustomLabels"))) return std::nullopt;
+  if (!query.exec(QStringLiteral("Select * from CustomLabels"))) {
+    LogFailedSql(query);
+    return std::nullopt;
+  }
   const QSqlRecord record = query.record();
   const int nameColumn = record.indexOf(QStringLiteral("FCollectibles"));
   if (nameColumn < 0) return std::nullopt;

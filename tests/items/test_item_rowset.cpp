@@ -165,6 +165,20 @@ TEST_F(ItemRowset, AFailedDeleteKeepsTheItemAndItsPictureRows) {
   EXPECT_EQ(Rowset.RecordPositionText(), "1 of 1");
 }
 
+TEST_F(ItemRowset, ADeleteInsideACallersTransactionLeavesTheCallersWorkToTheCaller) {
+  const qint64 penny = AddItem(1, 1, "Penny");
+  AddImage(1, penny, "/pictures/penny.jpg");
+  ASSERT_TRUE(Rowset.OpenFolder(1));
+  // Larger changes (a paste with its pictures) will wrap the delete in work of their own.
+  Exec("BEGIN");
+  AddItem(2, 1, "Caller's item");
+  ASSERT_TRUE(Rowset.DeleteRecord());
+  EXPECT_EQ(Count("Items", "FItem = 'Caller''s item'"), 1) << "the caller's work is still there";
+  EXPECT_EQ(Count("Images", "FItemKey = ?", {penny}), 0);
+  Exec("ROLLBACK");
+  EXPECT_EQ(Count("Items", "FItemKey = ?", {penny}), 1) << "the caller's rollback takes the delete back too";
+}
+
 TEST_F(ItemRowset, CancelRestoresTheStoredRecordAndThePreviousRow) {
   FiveItems();
   ASSERT_TRUE(Rowset.OpenFolder(1));
