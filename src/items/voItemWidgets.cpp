@@ -10,6 +10,55 @@
 #include <algorithm>
 #include <vector>
 
+#include "labels/voLabelTemplates.h"
+
+namespace {
+const char* const LinkProperty = "linkAction";
+const QColor LinkBlue(0, 0, 255);
+
+void SetLabelColour(QLabel* label, const QColor& colour) {
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::Active, QPalette::WindowText, colour);
+  palette.setColor(QPalette::Inactive, QPalette::WindowText, colour);
+  label->setPalette(palette);
+}
+}  // namespace
+
+void StyleScreenLabel(QLabel* label) {
+  QFont font = label->font();
+  font.setUnderline(false);
+  TLinkAction action = TLinkAction::None;
+  QString caption = label->text();
+  if (label->buddy()) caption.replace(QStringLiteral("&&"), QStringLiteral("&"));
+  const TLinkKind link = LinkKindOfCaption(caption);
+  const QString name = label->objectName();
+  if (link != TLinkKind::None) {
+    action = link == TLinkKind::Email ? TLinkAction::Mail : TLinkAction::Web;
+    label->setCursor(Qt::PointingHandCursor);
+    font.setBold(true);
+    font.setUnderline(true);
+    SetLabelColour(label, LinkBlue);
+  } else if (name == QLatin1String("TotalRecordsLabel") || name == QLatin1String("TotalItemsLabel") ||
+             name == QLatin1String("TotalCostLabel") || name == QLatin1String("TotalEstimatedValueLabel")) {
+    label->unsetCursor();
+    font.setBold(false);
+    SetLabelColour(label, Qt::black);
+  } else if (name == QLatin1String("BuySell") || name == QLatin1String("GoogleLabel")) {
+    action = TLinkAction::Own;
+    label->unsetCursor();
+    SetLabelColour(label, LinkBlue);
+  } else {
+    // A label that was a link under the previous set becomes plain again.
+    label->unsetCursor();
+    font.setBold(true);
+    SetLabelColour(label, Qt::black);
+  }
+  label->setFont(font);
+  label->setProperty(LinkProperty, int(action));
+}
+
+TLinkAction LinkActionOf(const QLabel* label) { return TLinkAction(label->property(LinkProperty).toInt()); }
+
 void TClickLabel::mouseReleaseEvent(QMouseEvent* event) {
   QLabel::mouseReleaseEvent(event);
   if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit Clicked();

@@ -9,6 +9,13 @@
 
 class QToolButton;
 
+// How a caption of the item screen looks and what a click on it does, decided by its text and
+// name: a caption the label set makes a mail or web address is a link; "Buy/Sell" and "Web
+// Search" act themselves; the totals lines are plain; every other caption is bold.
+enum class TLinkAction { None = 0, Mail, Web, Own };
+void StyleScreenLabel(QLabel* label);
+TLinkAction LinkActionOf(const QLabel* label);
+
 // A caption or picture that reports a left click (field links, Buy/Sell, Web Search).
 class TClickLabel : public QLabel {
   Q_OBJECT

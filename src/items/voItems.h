@@ -1,33 +1,29 @@
 #pragma once
 // The item screen, screen 3 of the main window: the items of one folder, one at a time on the
 // "&Items" page, all of them on "&View All", summed up on "&Totals" and with their pictures on
-// "Ima&ges". The rules live in TItemRowset and the label tables; this window binds them to its
-// controls, names the fields by the folder's label set and asks the user through TDesktop.
+// "Ima&ges". This window is the coordinator: it owns the rowset, the record commands and the
+// four pages, keeps the status line and the command states in step, turns the pages and
+// names the fields by the folder's label set. The record rules live in TItemRowset and
+// TItemRecordCommands; each page only shows and forwards.
 #include <QList>
 #include <QStringList>
 #include <QWidget>
-#include <array>
 
 #include "shell/TScreen.h"
 #include "folders/voFolder.h"
+#include "items/voItemRecordCommands.h"
 #include "items/voItemRowset.h"
-#include "items/voItemWidgets.h"
 
-class QComboBox;
-class QLineEdit;
-class QPlainTextEdit;
-class QScrollArea;
 class QTabWidget;
-class QTableView;
-class QToolButton;
-class TCalendarDialog;
 class TDataChangedDialog;
 class TDatabase;
 class TDesktop;
-class TItemGridModel;
+class TImagesPage;
+class TItemsPage;
 class TLabelSelector;
-class TPictureBox;
 class TRegistry;
+class TTotalsPage;
+class TViewAllPage;
 
 // The dialogs the item screen asks with; they are made after it, so they arrive later.
 struct TItemDialogs {
@@ -35,14 +31,14 @@ struct TItemDialogs {
   TLabelSelector* LabelSelector = nullptr;
 };
 
-class TItemForm : public QWidget, public TScreen, public TFolderOpener {
+class TItemForm : public QWidget, public TScreen, public TFolderOpener, private TItemRecordView {
   Q_OBJECT
 public:
   TItemForm(TScreenHost& host, TDesktop& desktop, TRegistry& registry, TDatabase& database,
             QWidget* parent = nullptr);
   ~TItemForm() override;
 
-  void AttachDialogs(const TItemDialogs& dialogs) { Dialogs = dialogs; }
+  void AttachDialogs(const TItemDialogs& dialogs);
 
   // --- the folder ----------------------------------------------------------------------------
   // Loads a folder's items, unfiltered, in data-entry order, with its first item current.
@@ -55,34 +51,29 @@ public:
   QString FolderName() const { return Items.FolderName(); }
   TItemRowset& Rowset() { return Items; }
   const TItemRowset& Rowset() const { return Items; }
+  TItemRecordCommands& Commands() { return RecordCommands; }
   // The columns bound to the 27 edit boxes and the memo (the state box is not one).
-  const QStringList& DataFieldNames() const { return FieldNames; }
+  const QStringList& DataFieldNames() const;
 
-  // --- record commands ---------------------------------------------------------------------
-  void AddRecord();
-  void EditRecord();
-  // False when the record was refused or could not be stored; it then stays in editing with
-  // everything the user typed.
-  bool SaveRecord();
-  void CancelRecord();
-  void DeleteRecord();
-  void FirstRecord();
-  void PriorRecord();
-  void NextRecord();
-  void LastRecord();
+  // --- record commands (see TItemRecordCommands) ---------------------------------------------
+  void AddRecord() { RecordCommands.AddRecord(); }
+  void EditRecord() { RecordCommands.EditRecord(); }
+  bool SaveRecord() { return RecordCommands.SaveRecord(); }
+  void CancelRecord() { RecordCommands.CancelRecord(); }
+  void DeleteRecord() { RecordCommands.DeleteRecord(); }
+  void FirstRecord() { RecordCommands.FirstRecord(); }
+  void PriorRecord() { RecordCommands.PriorRecord(); }
+  void NextRecord() { RecordCommands.NextRecord(); }
+  void LastRecord() { RecordCommands.LastRecord(); }
   // Save, discard or stay, when the record holds unsaved changes.
-  bool FormCloseQuery();
+  bool FormCloseQuery() { return RecordCommands.FormCloseQuery(); }
 
-  void ShowRecordPosition();
-  void ShowEditState();
-  void ResetFieldColours();
-  void ShowMainThumbNail();
+  void ShowRecordPosition() override;
+  void ShowEditState() override;
+  void ResetFieldColours() override;
+  void ShowMainThumbNail() override;
   // The Totals page's five lines for the open folder.
   void ComputeTotals();
-  void GoogleSearchClick();
-  void BuySellImageClick();
-  void BuySellClick();
-  void CalendarSpeedButtonClick();
 
   // --- labels --------------------------------------------------------------------------------
   // The label set the open folder names; unknown names fall back to "Generic".
@@ -94,8 +85,6 @@ public:
   QString LabelForField(const QString& column) const;
   QString FieldForLabel(const QString& caption) const;
   void StyleLinkLabels();
-  void SendMailToField(int labelIndex);
-  void OpenWebPageOfField(int labelIndex);
   void ChangeLabelsMenuItemClick();
   bool TableExists(const QString& name) const;
   // Creates CustomLabels when a database lacks it; false (after telling the user) on failure.
@@ -104,31 +93,9 @@ public:
   void OpenCustomLabels();
   void RefreshViewAllColumns();
 
-  // --- pages and layout ------------------------------------------------------------------------
+  // --- pages -----------------------------------------------------------------------------------
   int ActivePage() const;
   void SetActivePage(int page);
-
-  // --- controls, by their design names -----------------------------------------------------------
-  QTabWidget* PageControl;
-  std::array<TClickLabel*, 28> Labels{};  // Label1 .. Label28
-  QComboBox* FState;
-  QPlainTextEdit* DBMemo;
-  QToolButton* CalendarSpeedButton;
-  TItemNavigator* DBNavigator;
-  TItemNavigator* ImageNavigator;
-  TClickLabel* BuySellImage;
-  TClickLabel* BuySell;
-  TClickLabel* GoogleSearch;
-  TClickLabel* GoogleLabel;
-  TPictureBox* MainThumbNail;
-  QTableView* DBGrid;
-  QLabel* FolderNameLabel;
-  QLabel* TotalRecordsLabel;
-  QLabel* TotalItemsLabel;
-  QLabel* TotalCostLabel;
-  QLabel* TotalEstimatedValueLabel;
-  QWidget* ItemsBlock;   // the four panels of the Items page, centred as one
-  QWidget* TotalsSubPanel;
   // The control that edits a column (a line edit, the state box or the memo), or null.
   QWidget* FieldControl(const QString& column) const;
   // What a control shows now.
@@ -148,51 +115,26 @@ public:
   void ApplyControls(const TScreenControls& controls) override;
   void RegisterCommands(TCommandHandlers& handlers) override;
 
-protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
-  // The text of the field under a label, for its mail or web link.
-  QString LinkedFieldText(int labelIndex) const;
-  struct TBinding {
-    QWidget* Control = nullptr;
-    QString Column;
-    int LabelIndex = 0;  // 0 for the second address line
-    int Kind = 0;
-    int Limit = 0;  // most characters typed; 0 when the control has no limit of its own
-  };
+  // --- TItemRecordView: what the record commands ask of the screen ---------------------------
+  bool FieldsShowing() const override;
+  bool GridShowing() const override;
+  bool HandOverTyping() override;
+  void FocusField(const QString& column, bool selectAll) override;
+  void TurnToFields() override;
+  void ReportingRefusal(bool reporting) override;
+  void Busy(bool busy) override;
+  void FolderOpened(const QString& name) override;
+  void ShowRecord() override;
+  void HideMainThumbNail() override;
+  void UpdateCommands() override;
+  void TotalsComputed(const TTotalsResult& totals) override;
 
-  void BuildItemsPage();
-  void BuildViewAllPage();
-  void BuildTotalsPage();
-  void BuildImagesPage();
-  QWidget* MakeField(const struct TFieldDesign& design, QWidget* panel);
-  const TBinding* BindingOf(const QWidget* control) const;
-  const TBinding* BindingOf(const QString& column) const;
-
-  // Fills every control from the current record; typing is possible only while editing.
-  void ShowRecord();
-  void ShowField(const TBinding& binding, const TItemRecord& record, bool editing);
-  void SetFieldsEditable(bool editable);
-  void SetFieldColour(QWidget* control, bool highlighted);
-  // Hands what a control shows to the record; false (after telling the user, with the focus
-  // back in the control) when the value was refused.
-  bool CommitField(const TBinding& binding);
-  bool CommitFields();
-  void ReportRefusal(const TItemResult& result);
-  void FocusField(const QString& column, bool selectAll = false);
-  void AfterMove();
-  void Navigate(TItemNavigator::TButtonKind kind);
-  void LabelClicked(TClickLabel* label);
   void SetLabelCaptions(const QStringList& captions);
-  // Lays the Items page out again at once for captions of a new width or font.
-  void FitCaptions();
-
   void PageChanged(int page);
   void LeavePage(int page);
   void EnterPage(int page);
   bool OnTop() const;
-  void GridCurrentRowChanged(int row);
   void ShowCurrentInGrid();
 
   TScreenHost& Host;
@@ -200,19 +142,16 @@ private:
   TRegistry& Registry;
   TDatabase& Database;
   TItemRowset Items;
+  TItemRecordCommands RecordCommands;
   TItemDialogs Dialogs;
-  TCalendarDialog* CalendarDialog;
-  TStateValidator* StateValidator = nullptr;
-  TItemGridModel* GridModel;
-  QScrollArea* ItemsScroll;
 
-  QList<TBinding> Bindings;
-  QStringList FieldNames;
-  QStringList Captions;           // FieldLabels
-  QList<QLabel*> ScreenLabels;    // every label of the screen, in component order
-  int Page = 0;                   // the page shown before the current change
-  bool Loading = false;           // the controls are being filled, not typed into
-  bool Committing = false;
+  QTabWidget* PageControl = nullptr;
+  TItemsPage* ItemsTab = nullptr;
+  TViewAllPage* ViewAllTab = nullptr;
+  TTotalsPage* TotalsTab = nullptr;
+  TImagesPage* ImagesTab = nullptr;
+
+  QStringList Captions;   // FieldLabels
+  int Page = 0;           // the page shown before the current change
   bool ChangingPage = false;
-  bool SyncingGrid = false;
 };

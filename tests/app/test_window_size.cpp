@@ -59,5 +59,5 @@ TEST_F(WindowSizeTest, TheMainWindowFitsA1024By600ScreenWithEveryScreenShown) {
   Click(TSidebarEntry::Open);
   ASSERT_EQ(Main->TopScreen(), ItemScreen);
   ExpectFitsTheSmallScreen("item screen");
-  EXPECT_TRUE(InsideWindow(*Main, *Main->ItemForm().PageControl->tabBar()));
+  EXPECT_TRUE(InsideWindow(*Main, *Main->ItemForm().findChild<QTabWidget*>("PageControl")->tabBar()));
 }

@@ -18,8 +18,24 @@
 #include "shell/voStatusLine.h"
 #include "folders/voFolder.h"
 #include "items/voItems.h"
+#include "items/voItemWidgets.h"
 #include "support/QtPrint.h"
 #include "support/TMainOverDatabase.h"
+
+// The screen's controls are its own; tests find them by the object names they carry (their
+// design names), as a user's accessibility tool would.
+template <class T>
+T* ControlOf(QWidget& form, const QString& name) {
+  T* control = form.findChild<T*>(name);
+  EXPECT_NE(control, nullptr) << name.toStdString();
+  return control;
+}
+// The captions "Label1" to "Label28" in label-index order.
+inline QList<TClickLabel*> FieldLabelsOf(QWidget& form) {
+  QList<TClickLabel*> labels;
+  for (int k = 1; k <= 28; ++k) labels << ControlOf<TClickLabel>(form, QStringLiteral("Label%1").arg(k));
+  return labels;
+}
 
 class ItemFormTest : public TMainOverDatabase {
 protected:
@@ -67,7 +83,10 @@ protected:
 
   QLineEdit* Edit(const QString& column) { return qobject_cast<QLineEdit*>(Form().FieldControl(column)); }
   QString Shown(const QString& column) { return Form().ControlText(column); }
-  QString Label(int index) { return Form().Labels[size_t(index - 1)]->text(); }
+  QString Label(int index) { return FieldLabels()[index - 1]->text(); }
+  template <class T>
+  T* Control(const char* name) { return ControlOf<T>(Form(), QLatin1String(name)); }
+  QList<TClickLabel*> FieldLabels() { return FieldLabelsOf(Form()); }
   // Types into a field as the user does: the text, then the focus leaves the field.
   void Type(const QString& column, const QString& text) {
     QWidget* control = Form().FieldControl(column);
@@ -86,7 +105,7 @@ protected:
     QCoreApplication::sendEvent(label, &press);
     QCoreApplication::sendEvent(label, &release);
   }
-  void Page(int page) { Form().PageControl->setCurrentIndex(page); }
+  void Page(int page) { Control<QTabWidget>("PageControl")->setCurrentIndex(page); }
 
   // Answers for the dialogs of the item screen.
   void AnswerDataChanged(const char* button) {

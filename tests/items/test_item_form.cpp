@@ -34,8 +34,8 @@ TEST_F(ItemFormTest, AddingInAnEmptyFolderPutsTheFolderNameInTheFirstFieldAndNum
   EXPECT_FALSE(SidebarOn(TSidebarEntry::Add));
   EXPECT_FALSE(SidebarOn(TSidebarEntry::Edit));
   EXPECT_FALSE(SidebarOn(TSidebarEntry::Delete));
-  EXPECT_TRUE(Form().CalendarSpeedButton->isEnabled());
-  EXPECT_FALSE(Form().DBNavigator->isEnabled());
+  EXPECT_TRUE(Control<QToolButton>("CalendarSpeedButton")->isEnabled());
+  EXPECT_FALSE(Control<TItemNavigator>("DBNavigator")->isEnabled());
 
   Type("FSerialNumber", "KM-12");
   Click(TSidebarEntry::Save);
@@ -47,7 +47,7 @@ TEST_F(ItemFormTest, AddingInAnEmptyFolderPutsTheFolderNameInTheFirstFieldAndNum
                            "and FRecordNumber = 1", {folder}), 1);
   EXPECT_TRUE(SidebarOn(TSidebarEntry::Add));
   EXPECT_TRUE(SidebarOn(TSidebarEntry::Delete));
-  EXPECT_FALSE(Form().CalendarSpeedButton->isEnabled());
+  EXPECT_FALSE(Control<QToolButton>("CalendarSpeedButton")->isEnabled());
 
   // From the View All page the new row starts empty.
   Page(ViewAllPage);
@@ -221,7 +221,7 @@ TEST_F(ItemFormTest, DatesShowTheirWholeYearOnTheItemsPageAndInTheGrid) {
   for (int i = 0; i < TItemGridModel::FieldCount; ++i)
     if (TItemGridModel::FieldName(i) == "FDateAcquired") dateColumn = i;
   ASSERT_GE(dateColumn, 0);
-  QAbstractItemModel* model = Form().DBGrid->model();
+  QAbstractItemModel* model = Control<QTableView>("DBGrid")->model();
   EXPECT_EQ(model->index(0, dateColumn).data().toString(), "3/4/1850");
   EXPECT_EQ(model->index(1, dateColumn).data().toString(), "3/4/1950");
   {
@@ -276,7 +276,7 @@ TEST_F(ItemFormTest, DeletingTheOnlyRecordAsksFirstAndRemovesItsPictureRows) {
   EXPECT_EQ(Count("Images", "FItemKey = ?", {key}), 0);
   EXPECT_EQ(Count("Images", "FItemKey = ?", {kept}), 1);
   EXPECT_FALSE(SidebarOn(TSidebarEntry::Delete));
-  EXPECT_FALSE(Form().BuySell->isEnabled());
+  EXPECT_FALSE(Control<TClickLabel>("BuySell")->isEnabled());
 }
 
 TEST_F(ItemFormTest, ClosingWithUnsavedChangesOffersSaveDiscardOrStay) {
@@ -343,7 +343,7 @@ TEST_F(ItemFormTest, TheCalendarSetsThePurchaseDateAndCancellingChangesNothing) 
   OpenFolder(QStringLiteral("Lures"));
   // The date cannot be typed, and the calendar works only while editing.
   EXPECT_TRUE(Edit("FDateAcquired")->isReadOnly());
-  EXPECT_FALSE(Form().CalendarSpeedButton->isEnabled());
+  EXPECT_FALSE(Control<QToolButton>("CalendarSpeedButton")->isEnabled());
 
   Click(TSidebarEntry::Edit);
   Type("FItem", "spinner, red");
@@ -355,7 +355,7 @@ TEST_F(ItemFormTest, TheCalendarSetsThePurchaseDateAndCancellingChangesNothing) 
     calendar->setSelectedDate(QDate(2011, 2, 9));
     d.findChild<QPushButton*>("OKBtn")->click();
   });
-  Form().CalendarSpeedButton->click();
+  Control<QToolButton>("CalendarSpeedButton")->click();
   EXPECT_EQ(opened, QDate::currentDate());
   EXPECT_EQ(Shown("FDateAcquired"), "2/9/2011");
   EXPECT_EQ(Shown("FItem"), "spinner, red");  // typing elsewhere is untouched
@@ -364,7 +364,7 @@ TEST_F(ItemFormTest, TheCalendarSetsThePurchaseDateAndCancellingChangesNothing) 
     d.findChild<QCalendarWidget*>("Calendar")->setSelectedDate(QDate(2000, 1, 1));
     d.findChild<QPushButton*>("CancelBtn")->click();
   });
-  Form().CalendarSpeedButton->click();
+  Control<QToolButton>("CalendarSpeedButton")->click();
   EXPECT_EQ(Shown("FDateAcquired"), "2/9/2011");
   Click(TSidebarEntry::Save);
   EXPECT_EQ(ItemValue(key, "FDateAcquired").toString(), "2011-02-09");
@@ -373,7 +373,7 @@ TEST_F(ItemFormTest, TheCalendarSetsThePurchaseDateAndCancellingChangesNothing) 
   // "No Date" empties the field again.
   Click(TSidebarEntry::Edit);
   Desktop.AnswerModal([](QDialog& d) { d.findChild<QPushButton*>("NoDateBtn")->click(); });
-  Form().CalendarSpeedButton->click();
+  Control<QToolButton>("CalendarSpeedButton")->click();
   Click(TSidebarEntry::Save);
   EXPECT_TRUE(ItemValue(key, "FDateAcquired").isNull());
 
@@ -384,7 +384,7 @@ TEST_F(ItemFormTest, TheCalendarSetsThePurchaseDateAndCancellingChangesNothing) 
     d.findChild<QCalendarWidget*>("Calendar")->setSelectedDate(QDate(2011, 2, 9));
     d.findChild<QPushButton*>("OKBtn")->click();
   });
-  Form().CalendarSpeedButton->click();
+  Control<QToolButton>("CalendarSpeedButton")->click();
   EXPECT_EQ(Shown("FDateAcquired"), "09/02/2011");
   Click(TSidebarEntry::Save);
   EXPECT_EQ(ItemValue(key, "FDateAcquired").toString(), "2011-02-09");
@@ -399,26 +399,26 @@ TEST_F(ItemFormTest, NavigationFollowsThePositionAndTheStateBoxIgnoresInputWhile
   EXPECT_FALSE(MenuOn(TCommand::FirstRecord));
   EXPECT_FALSE(MenuOn(TCommand::PreviousRecord));
   EXPECT_TRUE(MenuOn(TCommand::LastRecord));
-  EXPECT_FALSE(Form().DBNavigator->Button(TItemNavigator::First)->isEnabled());
+  EXPECT_FALSE(Control<TItemNavigator>("DBNavigator")->Button(TItemNavigator::First)->isEnabled());
 
-  Form().DBNavigator->Button(TItemNavigator::Last)->click();
+  Control<TItemNavigator>("DBNavigator")->Button(TItemNavigator::Last)->click();
   EXPECT_EQ(Position(), "4 of 4");
   EXPECT_EQ(Shown("FItem"), "pin 4");
   EXPECT_EQ(Shown("FState"), "");
   EXPECT_FALSE(MenuOn(TCommand::NextRecord));
-  Form().DBNavigator->Button(TItemNavigator::Prior)->click();
+  Control<TItemNavigator>("DBNavigator")->Button(TItemNavigator::Prior)->click();
   EXPECT_EQ(Shown("FItem"), "pin 3");
   Menu(TCommand::FirstRecord);
   EXPECT_EQ(Position(), "1 of 4");
 
   // Choosing from the state list while browsing changes nothing.
   QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
-  QCoreApplication::sendEvent(Form().FState, &down);
+  QCoreApplication::sendEvent(Control<QComboBox>("FState"), &down);
   EXPECT_EQ(Shown("FState"), "CO");
 
   // Moving off an edited record stores it first.
   Click(TSidebarEntry::Edit);
-  Form().FState->setCurrentText("WY");
+  Control<QComboBox>("FState")->setCurrentText("WY");
   Menu(TCommand::NextRecord);
   EXPECT_EQ(Position(), "2 of 4");
   EXPECT_EQ(EditState(), "Browse");
@@ -429,23 +429,23 @@ TEST_F(ItemFormTest, WebSearchAndBuySellOpenTheirAddresses) {
   const int folder = AddFolder(QStringLiteral("Books"));
   AddItem(folder, 1, QStringLiteral("Tom & Jerry #1"));
   OpenFolder(QStringLiteral("Books"));
-  EXPECT_EQ(Form().GoogleSearch->statusTip(), GetMessage(1618));
-  EXPECT_EQ(Form().BuySell->statusTip(), GetMessage(1619));
+  EXPECT_EQ(Control<TClickLabel>("GoogleSearch")->statusTip(), GetMessage(1618));
+  EXPECT_EQ(Control<TClickLabel>("BuySell")->statusTip(), GetMessage(1619));
 
-  ClickLabel(Form().GoogleSearch);
+  ClickLabel(Control<TClickLabel>("GoogleSearch"));
   ASSERT_EQ(Desktop.OpenedUrls().size(), 1);
   EXPECT_EQ(Desktop.OpenedUrls().last().toString(QUrl::FullyEncoded),
             "https://duckduckgo.com/?q=Tom%20%26%20Jerry%20%231");
-  ClickLabel(Form().BuySellImage);
+  ClickLabel(Control<TClickLabel>("BuySellImage"));
   EXPECT_EQ(Desktop.OpenedUrls().last().toString(), "https://www.ebay.com/b/Collectibles/1");
   Desktop.AnswerButton(TButton::OK);
-  ClickLabel(Form().BuySell);
+  ClickLabel(Control<TClickLabel>("BuySell"));
   EXPECT_EQ(Desktop.Messages().last(), GetMessage(37));
 
   // An empty first field searches for nothing.
   Click(TSidebarEntry::Edit);
   Type("FItem", "");
-  ClickLabel(Form().GoogleLabel);
+  ClickLabel(Control<TClickLabel>("GoogleLabel"));
   EXPECT_EQ(Desktop.OpenedUrls().size(), 2);
   Click(TSidebarEntry::Cancel);
 }
@@ -467,7 +467,7 @@ TEST_F(ItemFormTest, TheStateBoxShowsAStoredValueWholeAndLimitsOnlyWhatIsNewlyTy
   const int folder = AddFolder(QStringLiteral("Provinces"));
   const int key = AddItem(folder, 1, QStringLiteral("plate"));
   OpenFolder(QStringLiteral("Provinces"));
-  QLineEdit* edit = Form().FState->lineEdit();
+  QLineEdit* edit = Control<QComboBox>("FState")->lineEdit();
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Stored + std::string(" + ") + c.Typed);
     Exec("Update Items set FState = ? where FItemKey = ?", {QString::fromLatin1(c.Stored), key});

@@ -34,7 +34,7 @@ QString CaptionOf(QLabel* label) {
 // line for the second one, which has no caption of its own.
 void ExpectFieldsNamedByTheirCaptions(TItemForm& form) {
   int named = 0;
-  for (TClickLabel* label : form.Labels) {
+  for (TClickLabel* label : FieldLabelsOf(form)) {
     const int index = label->property("labelIndex").toInt();
     QWidget* field = form.FieldControl(QLatin1String(LabelIndexEntry(index).ItemsColumn));
     ASSERT_NE(field, nullptr) << index;
@@ -44,7 +44,7 @@ void ExpectFieldsNamedByTheirCaptions(TItemForm& form) {
     // The line edits and the memo say their name; the state box offers its caption as its label.
     QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(field);
     ASSERT_NE(heard, nullptr);
-    if (field == form.FState) {
+    if (field == ControlOf<QComboBox>(form, QStringLiteral("FState"))) {
       const auto labelledBy = heard->relations(QAccessible::Label);
       ASSERT_FALSE(labelledBy.isEmpty()) << index;
       EXPECT_EQ(labelledBy.first().first->object(), label) << index;
@@ -54,7 +54,7 @@ void ExpectFieldsNamedByTheirCaptions(TItemForm& form) {
     ++named;
   }
   EXPECT_EQ(named, 28);
-  EXPECT_EQ(form.FieldControl(QStringLiteral("FMakerAddr2"))->accessibleName(), CaptionOf(form.Labels[11]));
+  EXPECT_EQ(form.FieldControl(QStringLiteral("FMakerAddr2"))->accessibleName(), CaptionOf(FieldLabelsOf(form)[11]));
 }
 
 }  // namespace
@@ -92,7 +92,7 @@ TEST_F(ItemFormTest, EveryFieldIsNamedByItsCurrentCaption) {
   OpenFolder(QStringLiteral("Fair"));
   ASSERT_EQ(Label(1), "Ticket1");
   ExpectFieldsNamedByTheirCaptions(Form());
-  EXPECT_EQ(CaptionOf(Form().Labels[6]), "Size & Weight7");
+  EXPECT_EQ(CaptionOf(FieldLabels()[6]), "Size & Weight7");
   EXPECT_EQ(Form().FieldControl("FMaker")->accessibleName(), "Size & Weight7");
   EXPECT_EQ(Form().FieldLabels().value(6), "Size & Weight7");
 }
@@ -109,13 +109,13 @@ TEST_F(ItemFormTest, EveryTemplateCaptionShowsWholeAtTheFirstWindowSize) {
   for (const int first : TemplateFirstNumbers()) {
     SCOPED_TRACE(TemplateCategoryName(first).toStdString());
     Form().ApplyTemplateLabels(first);
-    if (Form().ItemsBlock->width() > widestWidth) {
-      widestWidth = Form().ItemsBlock->width();
+    if (Control<QWidget>("ItemsBlock")->width() > widestWidth) {
+      widestWidth = Control<QWidget>("ItemsBlock")->width();
       widest = first;
     }
     // The wider block still fits the page without scrolling.
-    EXPECT_TRUE(scroll->viewport()->rect().contains(Form().ItemsBlock->geometry()));
-    for (const TClickLabel* label : Form().Labels) {
+    EXPECT_TRUE(scroll->viewport()->rect().contains(Control<QWidget>("ItemsBlock")->geometry()));
+    for (const TClickLabel* label : FieldLabels()) {
       const QWidget* panel = label->parentWidget();
       EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()))
           << label->objectName().toStdString() << " " << label->text().toStdString();
@@ -237,11 +237,11 @@ TEST_F(ItemFormTest, CustomSetsAreCutToTheirLimitsAndTheirLinksComeAndGo) {
   EXPECT_EQ(Form().FieldForLabel("same"), "FState");
   EXPECT_EQ(Form().FieldForLabel("Nothing Like It"), "?");
 
-  QLabel* web = Form().Labels[6];
-  QLabel* mail = Form().Labels[17];
+  QLabel* web = FieldLabels()[6];
+  QLabel* mail = FieldLabels()[17];
   EXPECT_TRUE(IsLink(web));
   EXPECT_TRUE(IsLink(mail));
-  EXPECT_TRUE(IsPlain(Form().Labels[9]));
+  EXPECT_TRUE(IsPlain(FieldLabels()[9]));
   ClickLabel(web);
   ClickLabel(mail);
   ASSERT_EQ(Desktop.OpenedUrls().size(), 2);
@@ -266,11 +266,11 @@ TEST_F(ItemFormTest, CustomSetsAreCutToTheirLimitsAndTheirLinksComeAndGo) {
   Menu(TCommand::ChangeLabels);
   EXPECT_EQ(Label(7), "Purchased From");
   EXPECT_TRUE(IsPlain(web));
-  EXPECT_TRUE(IsLink(Form().Labels[9]));
+  EXPECT_TRUE(IsLink(FieldLabels()[9]));
   EXPECT_EQ(Label(24), "Secondary Color");  // templates are never cut
   // The totals labels stay regular, the Buy/Sell caption blue.
-  EXPECT_FALSE(Form().TotalCostLabel->font().bold());
-  EXPECT_EQ(Form().BuySell->palette().color(QPalette::Active, QPalette::WindowText), QColor(0, 0, 255));
+  EXPECT_FALSE(Control<QLabel>("TotalCostLabel")->font().bold());
+  EXPECT_EQ(Control<TClickLabel>("BuySell")->palette().color(QPalette::Active, QPalette::WindowText), QColor(0, 0, 255));
 }
 
 TEST_F(ItemFormTest, CustomLabelsTableIsMadeWhenMissingAndWithoutItNoCustomSetApplies) {
@@ -297,11 +297,11 @@ TEST_F(ItemFormTest, TheTotalsPageSumsTheWholeFolderAndComesBackToTheFirstRecord
   EXPECT_EQ(Position(), "3 of 3");
 
   Page(TotalsPage);
-  EXPECT_EQ(Form().FolderNameLabel->text(), "Folder:  Coins 1999");
-  EXPECT_EQ(Form().TotalRecordsLabel->text(), "Total Records in Folder:  3");
-  EXPECT_EQ(Form().TotalItemsLabel->text(), "Total Items in Folder:  3");
-  EXPECT_EQ(Form().TotalCostLabel->text(), "Total Cost:  ($6.00)");
-  EXPECT_EQ(Form().TotalEstimatedValueLabel->text(), "Total Estimated Value:  $23.00");
+  EXPECT_EQ(Control<QLabel>("FolderNameLabel")->text(), "Folder:  Coins 1999");
+  EXPECT_EQ(Control<QLabel>("TotalRecordsLabel")->text(), "Total Records in Folder:  3");
+  EXPECT_EQ(Control<QLabel>("TotalItemsLabel")->text(), "Total Items in Folder:  3");
+  EXPECT_EQ(Control<QLabel>("TotalCostLabel")->text(), "Total Cost:  ($6.00)");
+  EXPECT_EQ(Control<QLabel>("TotalEstimatedValueLabel")->text(), "Total Estimated Value:  $23.00");
   // Only the hint shows on the status line; no record command is offered.
   EXPECT_TRUE(Main->StatusLine().SingleTextMode());
   EXPECT_EQ(Position(), "");
@@ -316,17 +316,17 @@ TEST_F(ItemFormTest, TheTotalsPageSumsTheWholeFolderAndComesBackToTheFirstRecord
   Click(TSidebarEntry::Close);
   OpenFolder(QStringLiteral("Empty"));
   Page(TotalsPage);
-  EXPECT_EQ(Form().TotalRecordsLabel->text(), "Total Records in Folder:  0");
-  EXPECT_EQ(Form().TotalItemsLabel->text(), "Total Items in Folder:  0");
-  EXPECT_EQ(Form().TotalCostLabel->text(), "Total Cost:  $0.00");
+  EXPECT_EQ(Control<QLabel>("TotalRecordsLabel")->text(), "Total Records in Folder:  0");
+  EXPECT_EQ(Control<QLabel>("TotalItemsLabel")->text(), "Total Items in Folder:  0");
+  EXPECT_EQ(Control<QLabel>("TotalCostLabel")->text(), "Total Cost:  $0.00");
 
   // Stopped while adding up: no part-sum is shown as the folder's total, and nothing is asked.
   Page(ItemsPage);
   Desktop.CancelProgressAtStep(0);
   Page(TotalsPage);
   EXPECT_EQ(Desktop.Calls().last().Type, TDesktopCall::ProgressCall);
-  for (QLabel* line : {Form().TotalRecordsLabel, Form().TotalItemsLabel, Form().TotalCostLabel,
-                       Form().TotalEstimatedValueLabel})
+  for (QLabel* line : {Control<QLabel>("TotalRecordsLabel"), Control<QLabel>("TotalItemsLabel"), Control<QLabel>("TotalCostLabel"),
+                       Control<QLabel>("TotalEstimatedValueLabel")})
     EXPECT_EQ(line->text(), "");
 }
 
@@ -384,14 +384,14 @@ TEST_F(ItemFormTest, CommandRulesWhileTheItemScreenIsOnTop) {
     c.Arrange();
     for (E entry : entries) EXPECT_EQ(SidebarOn(entry), c.SidebarOn.contains(entry)) << int(entry);
     for (C command : commands) EXPECT_EQ(MenuOn(command), c.MenuOn.contains(command)) << int(command);
-    EXPECT_EQ(Form().DBNavigator->isEnabled(), c.Navigator);
-    EXPECT_EQ(Form().BuySell->isEnabled(), c.BuySell);
-    EXPECT_EQ(Form().BuySellImage->isEnabled(), c.BuySell);
-    EXPECT_EQ(Form().CalendarSpeedButton->isEnabled(), c.Calendar);
+    EXPECT_EQ(Control<TItemNavigator>("DBNavigator")->isEnabled(), c.Navigator);
+    EXPECT_EQ(Control<TClickLabel>("BuySell")->isEnabled(), c.BuySell);
+    EXPECT_EQ(Control<TClickLabel>("BuySellImage")->isEnabled(), c.BuySell);
+    EXPECT_EQ(Control<QToolButton>("CalendarSpeedButton")->isEnabled(), c.Calendar);
     EXPECT_EQ(SidebarCaption(E::Delete), c.DeleteCaption);
     EXPECT_EQ(SidebarCaption(E::Add), "&Add Item");
     EXPECT_EQ(SidebarCaption(E::Close), "C&lose Items");
-    for (int page = ViewAllPage; page <= ImagesPage; ++page) EXPECT_TRUE(Form().PageControl->isTabEnabled(page));
+    for (int page = ViewAllPage; page <= ImagesPage; ++page) EXPECT_TRUE(Control<QTabWidget>("PageControl")->isTabEnabled(page));
   }
   // The Folders entry and the address book stay as the stack says.
   EXPECT_FALSE(SidebarOn(E::Folders));
@@ -404,7 +404,7 @@ TEST_F(ItemFormTest, TheViewAllGridShowsTheRowsUnderTheCurrentLabelsAndFollowsTh
   Exec("Update Items set FComments = ? where FItem = 'coin 2'", {QString(150, QLatin1Char('x'))});
   OpenFolder(QStringLiteral("Grid"));
   Page(ViewAllPage);
-  QAbstractItemModel* model = Form().DBGrid->model();
+  QAbstractItemModel* model = Control<QTableView>("DBGrid")->model();
   ASSERT_EQ(model->rowCount(), 3);
   ASSERT_EQ(model->columnCount(), 28);
   EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), "Series");
@@ -413,7 +413,7 @@ TEST_F(ItemFormTest, TheViewAllGridShowsTheRowsUnderTheCurrentLabelsAndFollowsTh
   EXPECT_EQ(model->index(1, 4).data().toString(), "$1.25");
   EXPECT_EQ(model->index(1, 27).data().toString(), QString(100, QLatin1Char('x')) + "...");
 
-  Form().DBGrid->setCurrentIndex(model->index(2, 3));
+  Control<QTableView>("DBGrid")->setCurrentIndex(model->index(2, 3));
   EXPECT_EQ(Position(), "3 of 3");
   Page(ItemsPage);
   EXPECT_EQ(Shown("FItem"), "coin 3");
@@ -433,12 +433,12 @@ TEST_F(ItemFormTest, ThePanelsStayWholeAndCentredAtCommonWindowSizes) {
     QCoreApplication::processEvents();
     auto* scroll = Form().findChild<QScrollArea*>("ItemsScroll");
     const QRect viewport = scroll->viewport()->rect();
-    const QRect block = Form().ItemsBlock->geometry();
+    const QRect block = Control<QWidget>("ItemsBlock")->geometry();
     // Everything fits without scrolling, in the middle of the page.
     EXPECT_TRUE(viewport.contains(block)) << block.width() << "x" << block.height();
     EXPECT_LE(std::abs(block.center().x() - viewport.center().x()), 1);
     EXPECT_LE(std::abs(block.center().y() - viewport.center().y()), 1);
-    for (int k = 1; k <= 28; ++k) EXPECT_TRUE(Form().Labels[size_t(k - 1)]->isVisible()) << k;
+    for (int k = 1; k <= 28; ++k) EXPECT_TRUE(FieldLabels()[k - 1]->isVisible()) << k;
     const QString shots = qEnvironmentVariable("ARCAVO_SHOTS");
     if (!shots.isEmpty()) {
       Main->grab().save(QStringLiteral("%1/items-%2.png").arg(shots).arg(size.width()));

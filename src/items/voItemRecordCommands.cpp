@@ -1,0 +1,175 @@
+#include "items/voItemRecordCommands.h"
+
+#include "common/voMessages.h"
+
+namespace {
+
+// The hourglass on every way out of a database step.
+class TBusy {
+public:
+  explicit TBusy(TItemRecordView& view) : View(view) { View.Busy(true); }
+  ~TBusy() { View.Busy(false); }
+  TBusy(const TBusy&) = delete;
+  TBusy& operator=(const TBusy&) = delete;
+
+private:
+  TItemRecordView& View;
+};
+
+}  // namespace
+
+TItemRecordCommands::TItemRecordCommands(TItemRowset& items, TDesktop& desktop, TItemRecordView* view)
+    : Items(items), Desktop(desktop), Screen(view ? view : &NoView) {}
+
+bool TItemRecordCommands::OpenFolder(qint64 key, const QString& name) {
+  TItemResult result;
+  {
+    TBusy busy(View());
+    result = Items.OpenFolder(key, name);
+  }
+  if (!result) {
+    // The rows are still those of the folder opened before: its caption stays with them.
+    ReportRefusal(result);
+    return false;
+  }
+  View().FolderOpened(name);
+  View().ResetFieldColours();
+  View().ShowRecord();
+  View().ShowRecordPosition();
+  View().ShowMainThumbNail();
+  return true;
+}
+
+void TItemRecordCommands::AddRecord() {
+  if (Items.State() != TRowsetState::Browse) return;
+  const bool fields = View().FieldsShowing();
+  // Where the fields do not show, the new row starts empty.
+  Items.AddRecord(fields);
+  if (fields) View().FocusField(QStringLiteral("FItem"), true);
+  View().HideMainThumbNail();
+  View().ShowEditState();
+  View().ShowRecordPosition();
+  View().UpdateCommands();
+}
+
+void TItemRecordCommands::EditRecord() {
+  if (Items.State() != TRowsetState::Browse) return;
+  if (Items.RecordCount() == 0) {
+    AddRecord();
+    return;
+  }
+  Items.EditRecord();
+  if (View().FieldsShowing()) View().FocusField(QStringLiteral("FItem"), true);
+  View().ShowEditState();
+  View().UpdateCommands();
+}
+
+bool TItemRecordCommands::SaveRecord() {
+  bool saved = false;
+  if (Items.IsEditing() && View().HandOverTyping()) {
+    TItemResult result;
+    {
+      TBusy busy(View());
+      result = Items.SaveRecord(View().GridShowing());
+    }
+    if (result) {
+      View().ResetFieldColours();
+      saved = true;
+    } else {
+      if (result.MessageNumber == 41) View().TurnToFields();
+      ReportRefusal(result);
+    }
+  }
+  View().ShowRecordPosition();
+  View().ShowEditState();
+  View().UpdateCommands();
+  return saved;
+}
+
+void TItemRecordCommands::CancelRecord() {
+  Items.CancelRecord();
+  View().ResetFieldColours();
+  View().ShowRecord();
+  View().ShowEditState();
+  View().ShowRecordPosition();
+  View().ShowMainThumbNail();
+  View().UpdateCommands();
+}
+
+void TItemRecordCommands::DeleteRecord() {
+  if (Items.State() == TRowsetState::Browse && Items.CurrentIndex() >= 0) {
+    // While browsing the first field shows the stored name as it is.
+    const QString prompt = FormatMessage(33, Items.CurrentRecord().Value(QStringLiteral("FItem")).toString());
+    if (Desktop.MessageBox(prompt, TMsgKind::Confirmation, TButtons::YesNo) == TButton::Yes) {
+      TItemResult result;
+      {
+        TBusy busy(View());
+        result = Items.DeleteRecord();
+      }
+      if (!result) ReportRefusal(result);
+    }
+  }
+  View().ShowRecordPosition();
+  View().ShowEditState();
+  View().ShowMainThumbNail();
+  View().UpdateCommands();
+}
+
+void TItemRecordCommands::Move(TRecordMove move) {
+  // Moving off a record that is being edited stores it first, with every check of a save;
+  // a refused save keeps the record and the user's typing where they are.
+  if (Items.IsEditing() && !SaveRecord()) return;
+  View().ResetFieldColours();
+  switch (move) {
+    case TRecordMove::First: Items.FirstRecord(); break;
+    case TRecordMove::Prior: Items.PriorRecord(); break;
+    case TRecordMove::Next: Items.NextRecord(); break;
+    case TRecordMove::Last: Items.LastRecord(); break;
+  }
+  View().ShowRecordPosition();
+  View().ShowMainThumbNail();
+  View().UpdateCommands();
+}
+
+void TItemRecordCommands::MoveTo(int index) {
+  if (index < 0 || Items.State() != TRowsetState::Browse) return;
+  Items.MoveTo(index);
+  View().ShowRecordPosition();
+  View().ShowEditState();
+  View().UpdateCommands();
+}
+
+bool TItemRecordCommands::SetDateAcquired(const QDate& date) {
+  const TItemResult result = Items.SetDateAcquired(date);
+  if (!result) ReportRefusal(result);
+  return bool(result);
+}
+
+bool TItemRecordCommands::FormCloseQuery() {
+  if (!Items.IsEditing()) return true;
+  const QString prompt = GetMessage(40);
+  const TButton answer = AskDataChanged ? AskDataChanged(prompt)
+                                        : Desktop.MessageBox(prompt, TMsgKind::Confirmation, TButtons::YesNoCancel);
+  switch (answer) {
+    case TButton::Yes: return SaveRecord();
+    case TButton::No: CancelRecord(); return true;
+    default: return false;
+  }
+}
+
+TTotalsResult TItemRecordCommands::ComputeTotals(const std::function<TTotalsResult(qint64)>& compute) {
+  // Over the whole folder, whatever the filter; the rowset is read again afterwards.
+  const TTotalsResult totals = Items.ComputeTotals(compute);
+  View().TotalsComputed(totals);
+  if (!totals.Ok && !totals.Cancelled) Desktop.MessageBox(totals.Error, TMsgKind::Error, TButtons::OK);
+  return totals;
+}
+
+void TItemRecordCommands::ReportRefusal(const TItemResult& result) {
+  if (result.Message.isEmpty()) return;
+  View().ReportingRefusal(true);
+  Desktop.MessageBox(result.Message, result.MessageNumber == 41 ? TMsgKind::Information : TMsgKind::Error,
+                     TButtons::OK);
+  View().ReportingRefusal(false);
+  if (!result.Column.isEmpty() && Items.IsEditing()) View().FocusField(result.Column, false);
+}
