@@ -1,10 +1,17 @@
 // The menus, the hidden keyboard menu and the sidebar as they are built, and the walk over
 // every entry: each one chosen while enabled does something, or says it is not built yet.
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSet>
+#include <QTabWidget>
+#include <map>
+#include <set>
 
 #include "MainFixture.h"
 #include "common/voMessages.h"
+#include "shell/voCommandTable.h"
+#include "support/TMainOverDatabase.h"
 
 namespace {
 
@@ -156,4 +163,156 @@ MainAddImageLabel | MainAddImageImage | Add Image | 53 | 53
 MainHelp | MainHelpImage | &Help | 27 | 27
 MainExit | MainExitImage | E&xit | 28 | 28)");
   EXPECT_EQ(lines, expected.split(QLatin1Char('\n')));
+}
+
+namespace {
+
+// The real main window over a real database with one folder of two items.
+class CommandWalkTest : public TMainOverDatabase {
+protected:
+  CommandWalkTest() : TMainOverDatabase(QStringLiteral("walk.avdb")) {}
+  void TearDown() override {
+    TMainOverDatabase::TearDown();
+    EXPECT_TRUE(Desktop.AllAnswersUsed()) << "a scripted answer was never asked for";
+  }
+
+  void OpenFolderWithItems() {
+    const int folder = Exec(QStringLiteral("Insert into Folders (FFOLDER, FCollectionOf) values ('Coins', 'Generic')")).toInt();
+    for (int number : {1, 2})
+      Exec(QStringLiteral("Insert into Items (FRecordNumber, FItemFolderKey, FItem) values (?, ?, ?)"),
+           {number, folder, QStringLiteral("coin %1").arg(number)});
+    Main->LoadFolderTree();
+    Click(TSidebarEntry::Folders);
+    ASSERT_EQ(Main->TopScreen(), FolderScreen);
+    auto* list = Main->findChild<QListWidget*>(QStringLiteral("FolderTree"));
+    ASSERT_NE(list, nullptr);
+    list->setCurrentRow(0);
+    Main->UpdateCommands();
+    Click(TSidebarEntry::Open);
+    ASSERT_EQ(Main->TopScreen(), ItemScreen);
+  }
+  void Page(int page) {
+    auto* pages = Main->findChild<QTabWidget*>(QStringLiteral("PageControl"));
+    ASSERT_NE(pages, nullptr);
+    pages->setCurrentIndex(page);
+    Main->UpdateCommands();
+  }
+
+  // Every entry of the menus, the keyboard menu and the sidebar that is enabled now: where it
+  // would go if chosen.
+  void Look(const QString& state) {
+    auto note = [&](const QString& entry, std::optional<TCommand> target) {
+      if (!target) {
+        Faults << entry + QStringLiteral(" is enabled and does nothing (") + state + QStringLiteral(")");
+        return;
+      }
+      const TMain::TRoute route = Main->RouteOf(*target);
+      if (route == TMain::TRoute::Nothing)
+        Faults << entry + QStringLiteral(" has no handler and is not listed as not built yet (") + state +
+                      QStringLiteral(")");
+      Routes[static_cast<int>(*target)].insert(static_cast<int>(route));
+      SeenEnabled.insert(entry);
+    };
+    for (const TMenuLine& line : MenuLines())
+      if (line.Kind == TMenuLine::Entry && Main->Action(line.Command)->isEnabled())
+        note(QString::fromLatin1(line.Name), line.Command);
+    int key = 0;
+    for (const TSidebarCommandDesign& d : SidebarCommands()) {
+      if (d.KeyName && Main->KeyboardAction(key++)->isEnabled())
+        note(QString::fromLatin1(d.KeyName), Main->SidebarCommandTarget(d.Number));
+      if (d.Entry && Main->SidebarEntry(*d.Entry).EntryEnabled())
+        note(QString::fromLatin1(d.Label), Main->SidebarCommandTarget(d.Number));
+    }
+  }
+
+  QStringList Faults;
+  QSet<QString> SeenEnabled;
+  std::map<int, std::set<int>> Routes;  // command: the routes it took in the walk
+};
+
+}  // namespace
+
+// Every entry chosen while it is enabled reaches a handler or says it is not built yet; the
+// not-built list names nothing that has a handler everywhere it is enabled.
+TEST_F(CommandWalkTest, EveryEnabledEntryHasAHandlerOrIsListedAsNotBuiltYet) {
+  Look(QStringLiteral("no screen"));
+  ASSERT_NO_FATAL_FAILURE(OpenFolderWithItems());
+  Main->UpdateCommands();
+  Look(QStringLiteral("item screen, first item"));
+  Main->RunCommand(TCommand::LastRecord);
+  Look(QStringLiteral("item screen, last item"));
+  for (int page : {ViewAllPage, TotalsPage, ImagesPage}) {
+    Page(page);
+    Look(QStringLiteral("item screen, page %1").arg(page));
+  }
+  Page(ItemsPage);
+  Click(TSidebarEntry::Add);
+  ASSERT_TRUE(SidebarOn(TSidebarEntry::Save));
+  Look(QStringLiteral("item screen, editing"));
+  Click(TSidebarEntry::Cancel);
+  Click(TSidebarEntry::Close);
+  ASSERT_EQ(Main->TopScreen(), FolderScreen);
+  Look(QStringLiteral("folder list"));
+  Click(TSidebarEntry::Close);
+  ASSERT_TRUE(Main->RunCommand(TCommand::CloseDatabase));
+  ASSERT_FALSE(Main->Database().IsOpen());
+  Look(QStringLiteral("no database"));
+
+  EXPECT_EQ(Faults, QStringList());
+
+  // The walk reaches every entry, except those of commands listed as not built yet whose
+  // rules need what is not there (a picture to remove).
+  for (const TMenuLine& line : MenuLines())
+    if (line.Kind == TMenuLine::Entry && !IsNotBuiltYet(line.Command))
+      EXPECT_TRUE(SeenEnabled.contains(QString::fromLatin1(line.Name))) << line.Name << " never enabled in the walk";
+  for (const TSidebarCommandDesign& d : SidebarCommands()) {
+    if (d.KeyName) EXPECT_TRUE(SeenEnabled.contains(QString::fromLatin1(d.KeyName))) << d.KeyName;
+    if (d.Entry) EXPECT_TRUE(SeenEnabled.contains(QString::fromLatin1(d.Label))) << d.Label;
+  }
+
+  for (TCommand command : NotBuiltYetCommands()) {
+    const auto found = Routes.find(static_cast<int>(command));
+    if (found == Routes.end()) continue;
+    EXPECT_TRUE(found->second.count(static_cast<int>(TMain::TRoute::NotBuiltYet)))
+        << "command " << static_cast<int>(command) << " is served wherever it is enabled: take it off the not-built list";
+  }
+}
+
+TEST_F(CommandWalkTest, ChoosingAnEntryThatIsNotBuiltYetSaysSoWithItsCaption) {
+  const QString notBuilt = QStringLiteral("This part of Arcavo is not built yet.");
+  auto chosen = [&](const char* heading, const std::function<void()>& choose) {
+    Desktop.AnswerButton(TButton::OK);
+    Desktop.ClearLog();
+    const int top = Main->TopScreen();
+    choose();
+    ASSERT_EQ(Desktop.Calls().size(), 1) << heading;
+    const TDesktopCall& call = Desktop.Calls().first();
+    EXPECT_EQ(call.Type, TDesktopCall::HeadingBoxCall) << heading;
+    EXPECT_EQ(call.Heading, QString::fromUtf8(heading));
+    EXPECT_EQ(call.Text, notBuilt) << heading;
+    EXPECT_EQ(call.MsgKind, TMsgKind::Information) << heading;
+    EXPECT_EQ(Main->TopScreen(), top) << heading;
+  };
+  chosen("Backup", [&] { Main->Action(TCommand::Backup)->trigger(); });
+  chosen("Help", [&] { Click(TSidebarEntry::Help); });
+  ASSERT_NO_FATAL_FAILURE(OpenFolderWithItems());
+  chosen("Add Image", [&] { Click(TSidebarEntry::AddImage); });
+  chosen("Basic Report (Tabular)", [&] { Main->Action(TCommand::BasicReportTabular)->trigger(); });
+  chosen("Sort Up", [&] { Main->Action(TCommand::SortUp)->trigger(); });
+  // The quick start's Help, with no viewer plugged in.
+  chosen("Table of Contents", [&] { Main->ShowHelpTopic(1); });
+}
+
+TEST_F(CommandWalkTest, AWindowThatRegistersAHandlerTakesTheCommandOver) {
+  QStringList ran;
+  Main->SetCommandHandler(TCommand::Backup, [&] { ran << "backup"; });
+  Main->SetCommandHandler(TCommand::About, [&] { ran << "about"; });
+  EXPECT_TRUE(Main->RunCommand(TCommand::Backup));
+  EXPECT_TRUE(Main->RunCommand(TCommand::About));
+  EXPECT_EQ(ran, (QStringList{"backup", "about"}));
+  EXPECT_TRUE(Desktop.Calls().isEmpty());
+  EXPECT_EQ(Main->RouteOf(TCommand::Backup), TMain::TRoute::Window);
+  // Taken away again, the command is back to not built yet.
+  Main->SetCommandHandler(TCommand::Backup, nullptr);
+  EXPECT_EQ(Main->RouteOf(TCommand::Backup), TMain::TRoute::NotBuiltYet);
 }
