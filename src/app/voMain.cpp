@@ -183,6 +183,8 @@ void TMain::BuildMenus() {
     if (d.KeyHint > 0) action->setStatusTip(GetMessage(d.KeyHint));
     EditMenu->addAction(action);
     addAction(action);
+    // RunKeyboardEntry finds the entry by its sidebar number.
+    Q_ASSERT(d.Number == number);
     KeyboardActions[number] = action;
     ShortcutActions.append(action);
     const int sidebarNumber = d.Number;
