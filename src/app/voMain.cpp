@@ -44,49 +44,6 @@ namespace {
 const char* const TagProperty = "tag";
 const QSize DesignSize(1000, 680);
 
-struct TSidebarDesign {
-  const char* Label;
-  const char* Picture;
-  const char* Caption;
-  const char* Icon;
-  int Hint;
-};
-
-// Top to bottom, in TSidebarEntry order.
-const TSidebarDesign SidebarDesign[SidebarEntryCount] = {
-    {"MainRun", "MainRunImage", "&Folders", "folders", 18},
-    {"MainOpen", "MainOpenImage", "&Open", "open", 19},
-    {"MainAdd", "MainAddImage", "&Add", "add", 20},
-    {"MainEdit", "MainEditImage", "&Edit", "edit", 21},
-    {"MainSave", "MainSaveImage", "&Save", "save", 22},
-    {"MainCancel", "MainCancelImage", "&Cancel", "cancel", 23},
-    {"MainDelete", "MainDeleteImage", "&Delete", "delete", 24},
-    {"MainClose", "MainCloseImage", "C&lose", "close", 25},
-    {"MainAddImageLabel", "MainAddImageImage", "Add Image", "addimage", 53},
-    {"MainHelp", "MainHelpImage", "&Help", "help", 27},
-    {"MainExit", "MainExitImage", "E&xit", "exit", 28},
-};
-
-struct TKeyboardDesign {
-  const char* Name;
-  const char* Caption;
-  QKeyCombination Key;
-};
-
-// The hidden Edit menu: keyboard entries for sidebar commands 0 to 9.
-const TKeyboardDesign KeyboardDesign[TMain::KeyboardEntryCount] = {
-    {"FolderMenuItem", "Folder", Qt::CTRL | Qt::Key_F},
-    {"OpenMenuItem", "Open", Qt::CTRL | Qt::Key_O},
-    {"AddMenuItem", "Add", Qt::CTRL | Qt::Key_A},
-    {"EditMenuItem", "Edit", Qt::CTRL | Qt::Key_E},
-    {"SaveMenuItem", "Save", Qt::CTRL | Qt::Key_S},
-    {"CancelMenuItem", "Cancel", Qt::CTRL | Qt::Key_C},
-    {"DeleteMenuItem", "Delete", Qt::CTRL | Qt::Key_D},
-    {"CloseMenuItem", "Close", Qt::CTRL | Qt::Key_L},
-    {"WebMenuItem", "Web", Qt::CTRL | Qt::Key_W},
-    {"HelpMenuItem", "Help", Qt::CTRL | Qt::Key_H},
-};
-
 QString PlainCaption(QString caption) { return caption.remove(QLatin1Char('&')); }
 
 }  // namespace
@@ -126,6 +83,7 @@ TMain::TMain(TDesktop& desktop, TRegistry& registry, QWidget* parent)
 
   FormCreate();
   CreateWindows();
+  RegisterOwnCommands();
   // The menu shortcuts win over the text boxes' own keys while this window is active.
   qApp->installEventFilter(this);
 }
@@ -145,152 +103,100 @@ TMain::~TMain() {
 
 void TMain::BuildSidebar() {
   SidebarPanel = new TSidebar(this);
-  for (int i = 0; i < SidebarEntryCount; ++i) {
-    const TSidebarDesign& d = SidebarDesign[i];
+  for (const TSidebarCommandDesign& d : SidebarCommands()) {
+    if (!d.Entry) continue;
     auto* button = new TSidebarButton(QString::fromLatin1(d.Label), QString::fromLatin1(d.Picture),
                                       QString::fromLatin1(d.Caption),
                                       QStringLiteral(":/icons/%1.svg").arg(QLatin1String(d.Icon)),
                                       SidebarPanel);
-    SidebarEntries[i] = button;
+    const TSidebarEntry entry = *d.Entry;
+    SidebarEntries[static_cast<int>(entry)] = button;
     SidebarPanel->AddEntry(button);
-    const auto entry = static_cast<TSidebarEntry>(i);
     connect(button, &TSidebarButton::Clicked, this, [this, entry] { RunSidebarEntry(entry); });
   }
 }
 
-QMenu* TMain::AddTopMenu(const char* name, const QString& caption, int hint) {
-  auto* menu = new QMenu(caption, this);
-  menu->setObjectName(QString::fromLatin1(name));
-  menu->menuAction()->setObjectName(QString::fromLatin1(name) + QStringLiteral("Action"));
-  menu->menuAction()->setProperty(TagProperty, 1);
-  if (hint > 0) menu->menuAction()->setStatusTip(GetMessage(hint));
-  menu->menuAction()->setToolTip(PlainCaption(caption));
+QMenu* TMain::AddMenu(const TMenuDesign& design) {
+  const QString name = QString::fromLatin1(design.Name);
+  auto* menu = new QMenu(QString::fromUtf8(design.Caption), this);
+  menu->setObjectName(name);
+  menu->menuAction()->setObjectName(name + QStringLiteral("Action"));
+  // The menus of the bar carry the tag 1, everything under them 0.
+  menu->menuAction()->setProperty(TagProperty, design.Parent ? 0 : 1);
+  if (design.Hint > 0) menu->menuAction()->setStatusTip(GetMessage(design.Hint));
+  if (!design.Parent) menu->menuAction()->setToolTip(PlainCaption(menu->title()));
   return menu;
 }
 
-QAction* TMain::AddMenuEntry(QMenu* menu, TCommand command, const char* name,
-                             const QString& caption, int hint, const QKeySequence& shortcut) {
-  auto* action = new QAction(caption, this);
-  action->setObjectName(QString::fromLatin1(name));
+QAction* TMain::AddMenuEntry(QMenu* menu, const TMenuLine& line) {
+  auto* action = new QAction(QString::fromUtf8(line.Caption), this);
+  action->setObjectName(QString::fromLatin1(line.Name));
   action->setProperty(TagProperty, 0);
-  if (hint > 0) action->setStatusTip(GetMessage(hint));
-  if (!shortcut.isEmpty()) {
-    action->setShortcut(shortcut);
+  if (line.Hint > 0)
+    action->setStatusTip(line.HintValue ? FormatMessage(line.Hint, QString::fromUtf8(line.HintValue))
+                                        : GetMessage(line.Hint));
+  if (line.Shortcut.toCombined() != 0) {
+    action->setShortcut(QKeySequence(line.Shortcut));
     ShortcutActions.append(action);
   }
   menu->addAction(action);
+  const TCommand command = line.Command;
   Actions[static_cast<int>(command)] = action;
   connect(action, &QAction::triggered, this, [this, command] { RunCommand(command); });
   return action;
 }
 
 void TMain::BuildMenus() {
-  using C = TCommand;
-  auto tagSubmenu = [](QMenu* submenu, const char* name, int hint) {
-    submenu->setObjectName(QString::fromLatin1(name));
-    submenu->menuAction()->setObjectName(QString::fromLatin1(name) + QStringLiteral("Action"));
-    submenu->menuAction()->setProperty(TagProperty, 0);
-    if (hint > 0) submenu->menuAction()->setStatusTip(GetMessage(hint));
-  };
+  std::array<QMenu*, MenuIdCount> menus{};
+  QList<QMenu*> bar;
+  for (const TMenuDesign& design : MenuDesigns()) {
+    QMenu* menu = AddMenu(design);
+    menus[static_cast<int>(design.Id)] = menu;
+    if (!design.Parent) TopLevelMenus.append(menu);
+    if (!design.Parent && design.Shown) bar.append(menu);
+    if (design.Shown && design.UpdatesOnOpen && !design.Parent)
+      connect(menu, &QMenu::aboutToShow, this, &TMain::UpdateMenus);
+  }
+  EditMenu = menus[static_cast<int>(TMenuId::Edit)];
+  ExportSubmenu = menus[static_cast<int>(TMenuId::Export)];
+  ReportsSubmenu = menus[static_cast<int>(TMenuId::Reports)];
+  WebsitesTopMenu = menus[static_cast<int>(TMenuId::Websites)];
 
-  QMenu* file = AddTopMenu("FileMenu", QStringLiteral("&File"), 1);
-  AddMenuEntry(file, C::NewDatabase, "NewDatabaseMenuItem", QStringLiteral("New Database"), 1610);
-  AddMenuEntry(file, C::OpenDatabase, "OpenDatabaseMenuItem", QStringLiteral("Open Database"), 1606);
-  AddMenuEntry(file, C::CloseDatabase, "CloseDatabaseMenuItem", QStringLiteral("Close Database"), 1607);
-  AddMenuEntry(file, C::SaveDatabaseAs, "SaveDatabaseAsMenuItem", QStringLiteral("Save Database As"), 1611);
-  file->addSeparator();
-  AddMenuEntry(file, C::AddressBook, "AddressBookMenuItem", QStringLiteral("&Address Book"), 5);
-  file->addSeparator();
-  AddMenuEntry(file, C::ImportCustomLabels, "ImportCustomLabelsMenuItem",
-               QStringLiteral("Import Custom Folder/Labels Template"), 1565);
-  AddMenuEntry(file, C::ExportCurrentLabels, "ExportCurrentLabelsMenuItem",
-               QStringLiteral("Export Custom Folder/Labels Template"), 1566);
-  file->addSeparator();
-  AddMenuEntry(file, C::DeleteCustomLabels, "DeleteCustomLabelsMenuItem",
-               QStringLiteral("Delete Custom Folder/Labels from the Database"), 1571);
-  file->addSeparator();
-  AddMenuEntry(file, C::PrintSetup, "PrintSetupMenuItem", QStringLiteral("Print &Setup"), 6);
-  AddMenuEntry(file, C::Print, "PrintMenuItem", QStringLiteral("&Print"), 7);
-  file->addSeparator();
-  AddMenuEntry(file, C::Backup, "BackupMenuItem", QStringLiteral("Backup"), 60);
-  AddMenuEntry(file, C::RestoreBackup, "RestoreBackupMenuItem", QStringLiteral("Restore Backup"), 1596);
-  file->addSeparator();
-  ExportSubmenu = file->addMenu(QStringLiteral("Export ..."));
-  tagSubmenu(ExportSubmenu, "ExportMenuItem", 1591);
-  AddMenuEntry(ExportSubmenu, C::ExportCsv, "CSVFormat", QStringLiteral("CSV Document"), 1592);
-  AddMenuEntry(ExportSubmenu, C::ExportXml, "XMLFormat", QStringLiteral("XML Document"), 1593);
-  file->addSeparator();
-  AddMenuEntry(file, C::Exit, "ExitMenuItem", QStringLiteral("Exit"), 28,
-               QKeySequence(Qt::CTRL | Qt::Key_X));
+  for (const TMenuLine& line : MenuLines()) {
+    QMenu* menu = menus[static_cast<int>(line.Menu)];
+    switch (line.Kind) {
+      case TMenuLine::Entry: AddMenuEntry(menu, line); break;
+      case TMenuLine::Separator: menu->addSeparator(); break;
+      case TMenuLine::Submenu: menu->addMenu(menus[static_cast<int>(line.Opens)]); break;
+    }
+  }
 
   // The hidden keyboard menu: its entries exist only as shortcuts of the window.
-  EditMenu = AddTopMenu("EditMenu", QStringLiteral("&Edit"), 0);
-  for (int i = 0; i < KeyboardEntryCount; ++i) {
-    const TKeyboardDesign& d = KeyboardDesign[i];
-    auto* action = new QAction(QString::fromLatin1(d.Caption), this);
-    action->setObjectName(QString::fromLatin1(d.Name));
+  int number = 0;
+  for (const TSidebarCommandDesign& d : SidebarCommands()) {
+    if (!d.KeyName) continue;
+    auto* action = new QAction(QString::fromLatin1(d.KeyCaption), this);
+    action->setObjectName(QString::fromLatin1(d.KeyName));
     action->setProperty(TagProperty, 0);
     action->setShortcut(QKeySequence(d.Key));
     action->setShortcutContext(Qt::WindowShortcut);
-    if (i == WebCommand) action->setStatusTip(GetMessage(26));
+    if (d.KeyHint > 0) action->setStatusTip(GetMessage(d.KeyHint));
     EditMenu->addAction(action);
     addAction(action);
-    KeyboardActions[i] = action;
+    // RunKeyboardEntry finds the entry by its sidebar number.
+    Q_ASSERT(d.Number == number);
+    KeyboardActions[number] = action;
     ShortcutActions.append(action);
-    connect(action, &QAction::triggered, this, [this, i] { RunKeyboardEntry(i); });
+    const int sidebarNumber = d.Number;
+    connect(action, &QAction::triggered, this, [this, sidebarNumber] { RunKeyboardEntry(sidebarNumber); });
+    ++number;
   }
 
-  QMenu* record = AddTopMenu("RecordMenu", QStringLiteral("&Record"), 2);
-  AddMenuEntry(record, C::FirstRecord, "FirstRecordMenuItem", QStringLiteral("First"), 1598);
-  AddMenuEntry(record, C::NextRecord, "NextRecordMenuItem", QStringLiteral("Next"), 1599);
-  AddMenuEntry(record, C::PreviousRecord, "PreviousRecordMenuItem", QStringLiteral("Previous"), 1600);
-  AddMenuEntry(record, C::LastRecord, "LastRecordMenuItem", QStringLiteral("Last"), 1601);
-  record->addSeparator();
-  AddMenuEntry(record, C::Insert, "InsertMenuItem", QStringLiteral("&Insert"), 9);
-  record->addSeparator();
-  AddMenuEntry(record, C::AttachImage, "AttachImageMenuItem", QStringLiteral("Add Ima&ge"), 53);
-  AddMenuEntry(record, C::RemoveImage, "RemoveImageMenuItem", QStringLiteral("&Delete Image"), 54);
-  AddMenuEntry(record, C::LaunchPaint, "LaunchMsPaintMenuItem", QStringLiteral("Launch Microsoft Paint"), 0);
-  record->addSeparator();
-  AddMenuEntry(record, C::Copy, "CopyMenuItem", QStringLiteral("Copy"), 10, QKeySequence(Qt::Key_F5));
-  AddMenuEntry(record, C::Paste, "PasteMenuItem", QStringLiteral("Paste"), 11, QKeySequence(Qt::Key_F6));
+  AddWebsiteLinks();
+  for (QMenu* menu : bar) menuBar()->addMenu(menu);
+}
 
-  QMenu* database = AddTopMenu("DatabaseMenu", QStringLiteral("&Database"), 3);
-  AddMenuEntry(database, C::SortUp, "SortUpMenuItem", QStringLiteral("Sort Up"), 1602);
-  AddMenuEntry(database, C::SortDown, "SortDownMenuItem", QStringLiteral("Sort Down"), 1603);
-  AddMenuEntry(database, C::AdvancedSort, "AdvancedSortMenuItem", QStringLiteral("Advanced Sort"), 13);
-  AddMenuEntry(database, C::Filter, "FilterMenuItem", QStringLiteral("&Filter"), 16);
-  database->addSeparator();
-  AddMenuEntry(database, C::UndoSort, "UndoSortMenuItem", QStringLiteral("&Undo Sort"), 14);
-  database->addSeparator();
-  AddMenuEntry(database, C::RemoveFilter, "RemoveFilterMenuItem", QStringLiteral("&Remove Filter"), 15);
-  AddMenuEntry(database, C::Find, "FindMenuItem", QStringLiteral("Find"), 12);
-  database->addSeparator();
-  AddMenuEntry(database, C::SelectColumns, "SelectColumnsMenuItem",
-               QStringLiteral("Setup &Columns on View All Page"), 17);
-  database->addSeparator();
-  ReportsSubmenu = database->addMenu(QStringLiteral("&Reports"));
-  tagSubmenu(ReportsSubmenu, "ReportsMenuItem", 49);
-  AddMenuEntry(ReportsSubmenu, C::BasicReport, "BasicReportMenuItem", QStringLiteral("&Basic Report"), 67);
-  AddMenuEntry(ReportsSubmenu, C::BasicReportTabular, "BasicReportTabularMenuItem",
-               QStringLiteral("Basic &Report (Tabular)"), 68);
-  database->addSeparator();
-  AddMenuEntry(database, C::LocationAndName, "LocationAndNameMenuItem",
-               QStringLiteral("Show the Database Location and Filename"), 1609);
-
-  QMenu* customize = AddTopMenu("CustomizeMenu", QStringLiteral("&Customizer"), 1573);
-  AddMenuEntry(customize, C::ChangeProgramName, "ChangeProgramNameMenuItem",
-               QStringLiteral("Change Program Name"), 1564);
-  AddMenuEntry(customize, C::ChangeProgramImage, "ChangeProgramImageMenuItem",
-               QStringLiteral("Change Program Image"), 1574);
-  AddMenuEntry(customize, C::RestoreDefaults, "RestoreDefaultsMenuItem",
-               QStringLiteral("Restore Defaults"), 1575);
-  customize->addSeparator();
-  AddMenuEntry(customize, C::ChangeLabels, "ChangeLabelsMenuItem", QStringLiteral("Change Labels"), 71);
-  AddMenuEntry(customize, C::CreateCustomLabels, "CreateCustomLabelsMenuItem",
-               QStringLiteral("Create Custom Labels"), 1560);
-
-  WebsitesTopMenu = AddTopMenu("WebsitesMenu", QStringLiteral("&Websites"), 0);
+void TMain::AddWebsiteLinks() {
   QMenu* submenu = nullptr;
   for (const TWebLink& link : WebsiteLinks()) {
     const QString menuName = QString::fromUtf8(link.Menu);
@@ -316,24 +222,6 @@ void TMain::BuildMenus() {
         OpenWebPage(Desktop, address);
     });
   }
-
-  QMenu* help = AddTopMenu("HelpMenu", QStringLiteral("&Help"), 4);
-  AddMenuEntry(help, C::TableOfContents, "TableOfContentsMenuItem", QStringLiteral("Table of Contents"), 1604);
-  AddMenuEntry(help, C::Index, "IndexMenuItem", QStringLiteral("Index"), 1605);
-  help->addSeparator();
-  AddMenuEntry(help, C::WebHelp, "WebHelpMenuItem", QStringLiteral("Web Help"), 56);
-  help->addSeparator();
-  AddMenuEntry(help, C::About, "AboutMenuItem", QStringLiteral("&About"), 0);
-
-  // File, Edit (hidden), Record, Database, Customizer, Websites, Help.
-  TopLevelMenus = {file, EditMenu, record, database, customize, WebsitesTopMenu, help};
-  for (QMenu* menu : TopLevelMenus) {
-    if (menu == EditMenu) continue;
-    menuBar()->addMenu(menu);
-  }
-  // Opening a menu brings its entries up to date first (the Help menu never changes).
-  for (QMenu* menu : {file, record, database, customize, WebsitesTopMenu})
-    connect(menu, &QMenu::aboutToShow, this, &TMain::UpdateMenus);
 }
 
 // --- creation -----------------------------------------------------------------------------
@@ -343,14 +231,12 @@ void TMain::FormCreate() {
   BannerPanel->SetHomePage(HomePage);
   FormStack.Push(NoScreen);
   Status->SetSingleTextMode(true);
-  // The menus took their hints from the catalogue as they were built; the sidebar's come
-  // now, and Paint's carries the registered sign.
-  for (int i = 0; i < SidebarEntryCount; ++i) SidebarEntries[i]->SetHint(GetMessage(SidebarDesign[i].Hint));
-  Action(TCommand::LaunchPaint)->setStatusTip(FormatMessage(69, QStringLiteral("\u00AE")));
+  // The menus took their hints from the catalogue as they were built; the sidebar's come now.
+  for (const TSidebarCommandDesign& d : SidebarCommands())
+    if (d.Entry) SidebarEntry(*d.Entry).SetHint(GetMessage(d.Hint));
   LoadSettings();
   setWindowTitle(Registry.ReadProgramName());
   UpdateCommands();
-  Action(TCommand::LaunchPaint)->setText(QStringLiteral("Launch Microsoft \u00AE Paint"));
   Customizer = std::make_unique<TProgramCustomizer>(Desktop, Registry, *BannerPanel, *this);
   Customizer->ApplyStoredPicture();
   ArrangeBanner();
@@ -461,12 +347,6 @@ void TMain::ExecuteQuickStart() {
 
 void TMain::RunQuickStart() { DatabaseCommands->RunQuickStart(); }
 
-void TMain::NewDatabaseMenuItemClick() { DatabaseCommands->NewDatabase(); }
-void TMain::OpenDatabaseMenuItemClick() { DatabaseCommands->ChooseAndOpenDatabase(); }
-void TMain::CloseDatabaseMenuItemClick() { DatabaseCommands->CloseDatabase(); }
-void TMain::SaveDatabaseAsMenuItemClick() { DatabaseCommands->SaveDatabaseAs(); }
-void TMain::LocationAndNameMenuItemClick() { DatabaseCommands->ShowLocation(); }
-
 void TMain::LoadFolderTree() {
   if (FolderTreeLoader) FolderTreeLoader();
 }
@@ -475,7 +355,7 @@ void TMain::ShowHelpTopic(int context) {
   if (HelpTopicHandler)
     HelpTopicHandler(context);
   else
-    Dispatch(TCommand::TableOfContents);
+    Run(TCommand::TableOfContents, Action(TCommand::TableOfContents)->text());
 }
 
 // --- screens ---------------------------------------------------------------------------------
@@ -488,6 +368,9 @@ void TMain::SetScreen(int code, TScreen* screen) {
   }
   Screens[code] = screen;
   ScreenCommands[code] = TCommandHandlers();
+  if (code == AddressBookScreen)
+    WindowCommands.On(TCommand::AddressBook,
+                      screen ? std::function<void()>([this] { PushScreen(AddressBookScreen); }) : nullptr);
   if (!screen) return;
   screen->RegisterCommands(ScreenCommands[code]);
   QWidget& widget = screen->Widget();
@@ -582,6 +465,26 @@ void TMain::SetSidebarCaptions(int code) {
 
 // --- commands --------------------------------------------------------------------------------
 
+void TMain::RegisterOwnCommands() {
+  using C = TCommand;
+  TCommandHandlers& own = WindowCommands;
+  own.On(C::NewDatabase, [this] { DatabaseCommands->NewDatabase(); });
+  own.On(C::OpenDatabase, [this] { DatabaseCommands->ChooseAndOpenDatabase(); });
+  own.On(C::CloseDatabase, [this] { DatabaseCommands->CloseDatabase(); });
+  own.On(C::SaveDatabaseAs, [this] { DatabaseCommands->SaveDatabaseAs(); });
+  own.On(C::LocationAndName, [this] { DatabaseCommands->ShowLocation(); });
+  own.On(C::ChangeProgramName, [this] { Customizer->ChangeProgramName(*AddNewFolderDialog); });
+  own.On(C::ChangeProgramImage, [this] { Customizer->ChangeProgramImage(); });
+  own.On(C::RestoreDefaults, [this] { Customizer->RestoreDefaults(); });
+  own.On(C::About, [this] { ShowAboutBox(Registry, Desktop, this); });
+  own.On(C::WebHelp, [this] { OpenWebPage(Desktop, QString::fromLatin1(HelpPageAddress)); });
+  own.On(C::Web, [this] { OpenWebPage(Desktop, HomePage); });
+  own.On(C::Folders, [this] { PushScreen(FolderScreen); });
+  own.On(C::Close, [this] { CloseTopScreen(); });
+  own.On(C::Exit, [this] { ExitProgram(); });
+  // "&Address Book" joins when the address book does (SetScreen).
+}
+
 bool TMain::SidebarCommandEnabled(int number) const {
   if (number >= 0 && number <= static_cast<int>(TSidebarEntry::Close))
     return SidebarEntries[number]->EntryEnabled();
@@ -590,26 +493,37 @@ bool TMain::SidebarCommandEnabled(int number) const {
     case WebHelpCommand: return KeyboardActions[number]->isEnabled();
     case ExitCommand: return SidebarEntries[static_cast<int>(TSidebarEntry::Exit)]->EntryEnabled();
     case HelpCommand: return SidebarEntries[static_cast<int>(TSidebarEntry::Help)]->EntryEnabled();
+    case AddImageCommand: return SidebarEntries[static_cast<int>(TSidebarEntry::AddImage)]->EntryEnabled();
     default: return false;
   }
 }
 
+QString TMain::SidebarCommandCaption(int number) const {
+  const TSidebarCommandDesign* design = SidebarCommand(number);
+  if (!design) return {};
+  if (design->Entry) return SidebarEntries[static_cast<int>(*design->Entry)]->Caption();
+  return QString::fromLatin1(design->KeyCaption);
+}
+
+std::optional<TCommand> TMain::SidebarCommandTarget(int number) const {
+  const int top = TopScreen();
+  const TScreen* screen = Screen(top);
+  return SidebarTarget(number, top, screen ? screen->State() : TScreenState{});
+}
+
 void TMain::RunSidebarEntry(TSidebarEntry entry) {
-  switch (entry) {
-    case TSidebarEntry::AddImage:
+  for (const TSidebarCommandDesign& d : SidebarCommands()) {
+    if (d.Entry != entry) continue;
+    if (entry == TSidebarEntry::Folders) {
       if (!SidebarEntry(entry).EntryEnabled()) return;
-      SendToTopScreen(TCommand::AttachImage);
-      return;
-    case TSidebarEntry::Help: RunSidebarCommand(HelpCommand); return;
-    case TSidebarEntry::Exit: RunSidebarCommand(ExitCommand); return;
-    case TSidebarEntry::Folders:
-      if (!SidebarEntry(entry).EntryEnabled()) return;
-      RunSidebarCommand(0);
+      RunSidebarCommand(d.Number);
       // The sidebar entry (not its keyboard entry) also puts the folder list back in name
       // order.
       if (Screen(FolderScreen)) ScreenCommands[FolderScreen].Run(TCommand::SortUp);
       return;
-    default: RunSidebarCommand(static_cast<int>(entry)); return;
+    }
+    RunSidebarCommand(d.Number);
+    return;
   }
 }
 
@@ -620,117 +534,50 @@ void TMain::RunKeyboardEntry(int number) {
 
 void TMain::RunSidebarCommand(int number) {
   if (!SidebarCommandEnabled(number)) return;
-  const int top = TopScreen();
-  TScreen* screen = Screen(top);
-  const TScreenState state = screen ? screen->State() : TScreenState{};
-  switch (number) {
-    case 0: PushScreen(FolderScreen); break;
-    case 1:
-      if (top == FolderScreen) SendToTopScreen(TCommand::Open);
-      break;
-    case 2:
-      if (top == FolderScreen || top == AddressBookScreen || (top == ItemScreen && state.Page != ImagesPage))
-        SendToTopScreen(TCommand::Add);
-      break;
-    case 3:
-      if (top != NoScreen) SendToTopScreen(TCommand::Edit);
-      break;
-    case 4:
-      if (top == AddressBookScreen) SendToTopScreen(TCommand::Save);
-      if (top == ItemScreen) SendToTopScreen(state.LabelMode ? TCommand::SaveLabels : TCommand::Save);
-      break;
-    case 5:
-      if (top == AddressBookScreen || top == ItemScreen) SendToTopScreen(TCommand::Cancel);
-      break;
-    case 6:
-      if (top == ItemScreen && state.Page == ImagesPage)
-        SendToTopScreen(TCommand::RemoveImage);
-      else if (top != NoScreen)
-        SendToTopScreen(TCommand::Delete);
-      break;
-    case 7:
-      if (CloseScreen(top)) {
-        FormStack.Pop();
-        ShowScreen(TopScreen());
-      }
-      UpdateCommands();
-      break;
-    case WebCommand: OpenWebPage(Desktop, HomePage); break;
-    case WebHelpCommand: OpenWebPage(Desktop, QString::fromLatin1(HelpPageAddress)); break;
-    case ExitCommand: ExitProgram(); break;
-    case HelpCommand:
-      // An hourglass left over from earlier work must not stay over the guide.
-      while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
-      Dispatch(TCommand::TableOfContents);
-      break;
-    default: break;
+  const std::optional<TCommand> target = SidebarCommandTarget(number);
+  if (!target) return;
+  // An hourglass left over from earlier work must not stay over the guide.
+  if (number == HelpCommand)
+    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+  Run(*target, SidebarCommandCaption(number));
+}
+
+void TMain::CloseTopScreen() {
+  if (CloseScreen(TopScreen())) {
+    FormStack.Pop();
+    ShowScreen(TopScreen());
   }
+  UpdateCommands();
 }
 
 bool TMain::RunCommand(TCommand command) {
   QAction* action = Action(command);
   if (!action || !action->isEnabled()) return false;
-  Dispatch(command);
+  Run(command, action->text());
   return true;
 }
 
 void TMain::SetCommandHandler(TCommand command, std::function<void()> handler) {
-  Handlers[static_cast<int>(command)] = std::move(handler);
+  WindowCommands.On(command, std::move(handler));
 }
 
-void TMain::SendToTopScreen(TCommand command) {
-  if (Screen(TopScreen())) ScreenCommands[TopScreen()].Run(command);
+TMain::TRoute TMain::RouteOf(TCommand command) const {
+  if (WindowCommands.Serves(command)) return TRoute::Window;
+  if (GoesToTopScreen(command) && ScreenCommands[TopScreen()].Serves(command)) return TRoute::TopScreen;
+  if (IsNotBuiltYet(command)) return TRoute::NotBuiltYet;
+  return TRoute::Nothing;
 }
 
-void TMain::Dispatch(TCommand command) {
-  if (const auto& handler = Handlers[static_cast<int>(command)]) {
-    handler();
-    return;
-  }
-  using C = TCommand;
-  switch (command) {
-    case C::NewDatabase: NewDatabaseMenuItemClick(); break;
-    case C::OpenDatabase: OpenDatabaseMenuItemClick(); break;
-    case C::CloseDatabase: CloseDatabaseMenuItemClick(); break;
-    case C::SaveDatabaseAs: SaveDatabaseAsMenuItemClick(); break;
-    case C::LocationAndName: LocationAndNameMenuItemClick(); break;
-    case C::AddressBook: PushScreen(AddressBookScreen); break;
-    case C::Exit: ExitProgram(); break;
-    case C::ChangeProgramName: ChangeProgramNameMenuItemClick(); break;
-    case C::ChangeProgramImage: ChangeProgramImageMenuItemClick(); break;
-    case C::RestoreDefaults: RestoreDefaultsMenuItemClick(); break;
-    case C::About: AboutMenuItemClick(); break;
-    case C::WebHelp: OpenWebPage(Desktop, QString::fromLatin1(HelpPageAddress)); break;
-    // Commands of the screens: the one on top handles them.
-    case C::ExportCurrentLabels:
-    case C::Print:
-    case C::ExportCsv:
-    case C::ExportXml:
-    case C::FirstRecord:
-    case C::NextRecord:
-    case C::PreviousRecord:
-    case C::LastRecord:
-    case C::Insert:
-    case C::AttachImage:
-    case C::RemoveImage:
-    case C::LaunchPaint:
-    case C::Copy:
-    case C::Paste:
-    case C::SortUp:
-    case C::SortDown:
-    case C::AdvancedSort:
-    case C::Filter:
-    case C::UndoSort:
-    case C::RemoveFilter:
-    case C::Find:
-    case C::SelectColumns:
-    case C::BasicReport:
-    case C::BasicReportTabular:
-    case C::ChangeLabels:
-    case C::CreateCustomLabels: SendToTopScreen(command); break;
-    // The rest (labels import and deletion, print setup, backup and restore, the user's
-    // guide) are handled by the windows that provide them, through SetCommandHandler.
-    default: break;
+void TMain::Run(TCommand command, const QString& caption) {
+  switch (RouteOf(command)) {
+    case TRoute::Window: WindowCommands.Run(command); break;
+    case TRoute::TopScreen: ScreenCommands[TopScreen()].Run(command); break;
+    case TRoute::NotBuiltYet:
+      // An entry that cannot do its work yet says so rather than doing nothing.
+      Desktop.HeadingBox(PlainCaption(caption), QStringLiteral("This part of Arcavo is not built yet."),
+                         TMsgKind::Information, TButtons::OK);
+      break;
+    case TRoute::Nothing: break;
   }
 }
 
@@ -949,13 +796,5 @@ bool TMain::eventFilter(QObject* watched, QEvent* event) {
   }
   return QMainWindow::eventFilter(watched, event);
 }
-
-void TMain::ChangeProgramNameMenuItemClick() { Customizer->ChangeProgramName(*AddNewFolderDialog); }
-
-void TMain::ChangeProgramImageMenuItemClick() { Customizer->ChangeProgramImage(); }
-
-void TMain::RestoreDefaultsMenuItemClick() { Customizer->RestoreDefaults(); }
-
-void TMain::AboutMenuItemClick() { ShowAboutBox(Registry, Desktop, this); }
 
 void TMain::BannerLine3Click() { OpenWebPage(Desktop, HomePage); }

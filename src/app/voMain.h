@@ -7,8 +7,10 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "shell/TScreen.h"
+#include "shell/voCommandTable.h"
 #include "shell/voCommands.h"
 #include "app/voStack.h"
 #include "custom/voCustomize.h"
@@ -40,12 +42,13 @@ class TMain : public QMainWindow, public TScreenHost, public TCustomizeHost, pub
   Q_OBJECT
 public:
   // Sidebar command numbers that are not entries of the sidebar's top eight.
-  static constexpr int WebCommand = 8;
-  static constexpr int WebHelpCommand = 9;
-  static constexpr int ExitCommand = 12;
-  static constexpr int HelpCommand = 13;
+  static constexpr int WebCommand = SidebarWebCommand;
+  static constexpr int WebHelpCommand = SidebarWebHelpCommand;
+  static constexpr int ExitCommand = SidebarExitCommand;
+  static constexpr int HelpCommand = SidebarHelpCommand;
+  static constexpr int AddImageCommand = SidebarAddImageCommand;
   // The hidden keyboard menu: Folder, Open, Add, Edit, Save, Cancel, Delete, Close, Web, Help.
-  static constexpr int KeyboardEntryCount = 10;
+  static constexpr int KeyboardEntryCount = ::KeyboardEntryCount;
 
   TMain(TDesktop& desktop, TRegistry& registry, QWidget* parent = nullptr);
   ~TMain() override;
@@ -91,8 +94,17 @@ public:
   // A menu command as if its entry was chosen; false (and nothing done) while it is disabled.
   bool RunCommand(TCommand command);
   // Lets a window that arrives later handle a command (backup, help viewer, ...). A handler
-  // takes precedence over the main window's own routing of that command.
+  // takes precedence over the main window's own handler and the top screen's; an empty one
+  // takes it away again.
   void SetCommandHandler(TCommand command, std::function<void()> handler);
+
+  // Where a command chosen now goes: a handler of the main window or of a window registered
+  // with it, the top screen's handler, the "not built yet" box, or nowhere (a fault).
+  enum class TRoute { Window, TopScreen, NotBuiltYet, Nothing };
+  TRoute RouteOf(TCommand command) const;
+  // The command the sidebar command of that number runs now; none where it has nothing to do
+  // with the screen on top.
+  std::optional<TCommand> SidebarCommandTarget(int number) const;
 
   // --- banner, hints, status line -------------------------------------------------------------
   void ArrangeBanner() override;
@@ -134,20 +146,8 @@ public:
   TFolderProperties& FolderProperties() { return *FolderPropertiesDialog; }
 
 public slots:
-  // The File menu's database entries and the database location; the database commands
-  // fill these in.
-  void NewDatabaseMenuItemClick();
-  void OpenDatabaseMenuItemClick();
-  void CloseDatabaseMenuItemClick();
-  void SaveDatabaseAsMenuItemClick();
-  void LocationAndNameMenuItemClick();
   // The quick-start dialog (runs only when ExecuteQuickStart allows it).
   void RunQuickStart();
-
-  void ChangeProgramNameMenuItemClick();
-  void ChangeProgramImageMenuItemClick();
-  void RestoreDefaultsMenuItemClick();
-  void AboutMenuItemClick();
   void BannerLine3Click();
 
 protected:
@@ -171,14 +171,17 @@ private:
   bool FormCloseQuery();
   void FormClose();
 
-  QAction* AddMenuEntry(QMenu* menu, TCommand command, const char* name, const QString& caption,
-                        int hint, const QKeySequence& shortcut = {});
-  QMenu* AddTopMenu(const char* name, const QString& caption, int hint);
+  QAction* AddMenuEntry(QMenu* menu, const TMenuLine& line);
+  QMenu* AddMenu(const TMenuDesign& design);
+  void AddWebsiteLinks();
+  void RegisterOwnCommands();
   void RunKeyboardEntry(int number);
   void RunSidebarEntry(TSidebarEntry entry);
   bool SidebarCommandEnabled(int number) const;
-  void Dispatch(TCommand command);
-  void SendToTopScreen(TCommand command);
+  QString SidebarCommandCaption(int number) const;
+  // Runs a chosen command where RouteOf sends it; caption: the chosen entry's.
+  void Run(TCommand command, const QString& caption);
+  void CloseTopScreen();
   void ReportInternalError(const QString& text);
   TCommandContext CommandContext() const;
   void ApplySidebar(const TCommandState& state);
@@ -210,7 +213,8 @@ private:
   QMenu* WebsitesTopMenu = nullptr;
   QList<QAction*> WebsiteEntries;  // the Websites menu's links and submenus
   QList<QAction*> ShortcutActions;  // every action with a shortcut, for the key filter
-  std::array<std::function<void()>, CommandCount> Handlers{};
+  // The main window's own handlers and those of the windows that register with it.
+  TCommandHandlers WindowCommands;
 
   std::array<TScreen*, 4> Screens{};
   std::array<TCommandHandlers, 4> ScreenCommands;  // what each screen serves

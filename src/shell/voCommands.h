@@ -43,6 +43,8 @@ enum class TCommand {
   ChangeProgramName, ChangeProgramImage, RestoreDefaults, ChangeLabels, CreateCustomLabels,
   // Help
   TableOfContents, Index, WebHelp, About,
+  // the main window's sidebar and keyboard commands: "&Folders", "C&lose", Ctrl+W
+  Folders, Close, Web,
   Count_
 };
 inline constexpr int CommandCount = static_cast<int>(TCommand::Count_);
