@@ -217,7 +217,9 @@ std::vector<TJetTable> ReadUserTables(MdbHandle* mdb, qint64 pages) {
   std::vector<TJetTable> tables;
   {
     TRowReader rows(mdb, table);
+    unsigned read = 0;
     while (rows.Next()) {
+      ++read;
       const auto objectType = rows.Value(unsigned(type));
       const auto objectFlags = rows.Value(unsigned(flags));
       const auto objectId = rows.Value(unsigned(id));
@@ -236,6 +238,7 @@ std::vector<TJetTable> ReadUserTables(MdbHandle* mdb, qint64 pages) {
       entry.Entry->table_pg = static_cast<unsigned long>(page);
       tables.push_back(std::move(entry));
     }
+    if (read < table->num_rows) Stop(Damaged, QStringLiteral("Its list of tables cannot be read."));
   }
   mdb_free_tabledef(table);
   return tables;
@@ -379,6 +382,7 @@ qint64 CopyTable(MdbHandle* mdb, TWriter& writer, const TTarget& target, qint64 
     }
   }
   sqlite3_finalize(statement);
+  Say("step " + QByteArray::number(done + copied));
   // The row count in the table's header is current in a file that was closed cleanly; fewer
   // rows read than it promises means pages the reader could not follow.
   if (table->num_rows > 0 && copied < qint64(table->num_rows))
