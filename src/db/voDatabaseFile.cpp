@@ -7,16 +7,19 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QRadioButton>
 #include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QtConcurrent>
 
 #include "common/voMessages.h"
 #include "common/voRegistry.h"
 #include "common/voCommon.h"
 #include "db/voDatabase.h"
 #include "db/voDbCreator.h"
+#include "db/voLegacyImport.h"
 #include "db/voLocationAndName.h"
 #include "db/voQuickStart.h"
 #include "db/voSchemaUpgrade.h"
@@ -39,6 +42,20 @@ const char* const CreateFailedHeading = "Unable to create a database.";
 const char* const CopyFailedHeading = "Unable to save a copy of the database";
 const char* const NewerFileHeading = "The database file was made by a newer version of Arcavo";
 const char* const OpenFilesList = "OpenDatabases.txt";
+const char* const ImportFailedHeading = "Unable to bring over the older database";
+const char* const PasswordHeading = "The older database is protected by a password";
+const char* const ImportedHeading = "The older database has been brought over";
+const char* const TargetExistsHeading = "A database of that name already exists";
+const char* const ImportCaption = "Bringing over the older database…";
+
+bool IsOlderDatabase(const QString& path) {
+  return QFileInfo(path).suffix().compare(QLatin1String("mdb"), Qt::CaseInsensitive) == 0 ||
+         ProbeDatabaseFile(path) == TDatabaseFileKind::Jet;
+}
+
+QString Counted(qint64 n, const char* one, const char* many) {
+  return QStringLiteral("%1 %2").arg(QLocale().toString(n), QLatin1String(n == 1 ? one : many));
+}
 
 bool SameFile(const QString& a, const QString& b) {
   const QString first = QFileInfo(a).canonicalFilePath();
@@ -217,7 +234,7 @@ void TDatabaseCommands::ChooseAndOpenDatabase() {
   request.StartPath = LastFolder;
   request.Filters = QStringList{QLatin1String(DatabaseFilter), QLatin1String(OlderDatabaseFilter)};
   const QString chosen = Desktop.OpenFileName(request);
-  if (!chosen.isEmpty()) OpenDatabase(chosen);
+  if (!chosen.isEmpty()) OpenChosenDatabase(chosen);
   Host.UpdateTitle();
 }
 
@@ -320,11 +337,102 @@ QString TDatabaseCommands::PreviousDatabasePath() const {
 
 void TDatabaseCommands::FindPreviousDatabase() {
   const QString path = PreviousDatabasePath();
-  if (!path.isEmpty() && QFileInfo(path).isFile()) OpenDatabase(path);
+  if (!path.isEmpty() && QFileInfo(path).isFile()) {
+    OpenChosenDatabase(path);
+  } else {
+    // Not where the earlier edition kept it: perhaps copied over from another computer.
+    TFileDialogRequest request;
+    request.Caption = QStringLiteral("Find Your Existing Database");
+    request.StartPath = QDir::homePath();
+    request.Filters = QStringList{QLatin1String(DatabaseFilter), QLatin1String(OlderDatabaseFilter)};
+    const QString chosen = Desktop.OpenFileName(request);
+    if (!chosen.isEmpty()) OpenChosenDatabase(chosen);
+  }
   Host.EnableMainMenu();
   Host.UpdateMenus();
   LetWindowRepaint();
   Location->ShowFound();
+}
+
+bool TDatabaseCommands::OpenChosenDatabase(const QString& path) {
+  if (QFileInfo(path).isFile() && IsOlderDatabase(path)) return ImportAndOpen(path);
+  return OpenDatabase(path);
+}
+
+QString TDatabaseCommands::ImportTarget(const QString& mdbPath) {
+  const QFileInfo source(mdbPath);
+  const QDir folder = source.absoluteDir();
+  const QString base = source.completeBaseName();
+  const QString target = folder.filePath(base + QLatin1String(DatabaseExtension));
+  if (!QFileInfo::exists(target)) return target;
+  QString other;
+  for (int n = 2; other.isEmpty() || QFileInfo::exists(other); ++n)
+    other = folder.filePath(QStringLiteral("%1 (%2)").arg(base).arg(n) + QLatin1String(DatabaseExtension));
+  const TButton answer = Desktop.HeadingBox(
+      QLatin1String(TargetExistsHeading),
+      QStringLiteral("%1 already exists.\n\nReplace it with a new copy of %2? Choose No to make %3 instead.")
+          .arg(QDir::toNativeSeparators(target), source.fileName(), QFileInfo(other).fileName()),
+      TMsgKind::Confirmation, TButtons::YesNoCancel);
+  if (answer == TButton::Yes) return target;
+  if (answer == TButton::No) return other;
+  return {};
+}
+
+bool TDatabaseCommands::ImportAndOpen(const QString& mdbPath) {
+  const auto fail = [this] {
+    ForgetLocation();
+    Host.EnableNoDatabaseCommands();
+    return false;
+  };
+  CloseDatabase();
+  const QString folder = QFileInfo(mdbPath).absolutePath();
+  if (!QFileInfo(folder).isWritable()) {
+    ReportFailure(QLatin1String(ImportFailedHeading), mdbPath,
+                  QStringLiteral("Arcavo makes the new database beside the older one, and that folder cannot be "
+                                 "written. Copy the older database into a folder of your own and choose the copy."));
+    return fail();
+  }
+  const QString target = ImportTarget(mdbPath);
+  if (target.isEmpty()) return fail();
+
+  TProgress progress;
+  TImportResult result;
+  Desktop.RunWithProgress(QLatin1String(ImportCaption), progress, [&] {
+    return QtConcurrent::run([&] { result = TLegacyImport().Import(mdbPath, target, progress); });
+  });
+  switch (result.Outcome) {
+    case TImportOutcome::Imported: break;
+    case TImportOutcome::Cancelled: return fail();  // the user knows; nothing was left behind
+    case TImportOutcome::NotOurs:
+      fail();
+      Desktop.HeadingBox(QLatin1String(InvalidFileHeading), FormatMessage(NotOurDatabaseMessage, mdbPath),
+                         TMsgKind::Error, TButtons::OK);
+      return false;
+    case TImportOutcome::PasswordProtected:
+      fail();
+      Desktop.HeadingBox(QLatin1String(PasswordHeading),
+                         QStringLiteral("%1\n\nArcavo cannot read a database that has a password. Remove the "
+                                        "password with the program that set it, then choose the file again. The "
+                                        "file has not been changed.")
+                             .arg(QDir::toNativeSeparators(mdbPath)),
+                         TMsgKind::Error, TButtons::OK);
+      return false;
+    default:
+      fail();
+      ReportFailure(QLatin1String(ImportFailedHeading), mdbPath,
+                    result.Reason + QStringLiteral(" The file has not been changed."));
+      return false;
+  }
+  if (!OpenDatabase(target)) return false;
+  const TImportCounts& n = result.Counts;
+  Desktop.HeadingBox(QLatin1String(ImportedHeading),
+                     QStringLiteral("%1 now holds what %2 held: %3, %4, %5, %6 and %7.")
+                         .arg(QFileInfo(target).fileName(), QFileInfo(mdbPath).fileName(),
+                              Counted(n.Folders, "folder", "folders"), Counted(n.Items, "item", "items"),
+                              Counted(n.Pictures, "picture", "pictures"), Counted(n.Contacts, "contact", "contacts"),
+                              Counted(n.LabelSets, "label set", "label sets")),
+                     TMsgKind::Information, TButtons::OK);
+  return true;
 }
 
 void TDatabaseCommands::CloseConnection() {

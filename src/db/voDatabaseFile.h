@@ -80,6 +80,12 @@ public:
   // The earlier edition's database, opened where it lies.
   QString PreviousDatabasePath() const;
 
+  // Opens a file the user chose: one of ours directly, an older ".mdb" through the import.
+  bool OpenChosenDatabase(const QString& path);
+  // Brings an older ".mdb" over into a new file beside it ("name.avdb", or "name (2).avdb"
+  // when the user keeps an existing one), with progress and Cancel, then opens that file.
+  bool ImportAndOpen(const QString& mdbPath);
+
   TQuickStartDialogBox& QuickStartDialog() { return *QuickStart; }
   TLocationAndName& LocationDialog() { return *Location; }
 
@@ -103,6 +109,8 @@ private:
   void RememberLocation(const QString& path);
   void ReportFailure(const QString& heading, const QString& path, const QString& reason);
   void LetWindowRepaint();
+  // Where the import of `mdbPath` goes; empty when the user stops.
+  QString ImportTarget(const QString& mdbPath);
 
   TDatabaseHost& Host;
   TDesktop& Desktop;

@@ -66,7 +66,10 @@ bool TableExists(const QSqlDatabase& connection, const QString& name) {
 bool IsValidDatabase(const QSqlDatabase& connection) {
   bool ok = false;
   const QStringList names = TableNames(connection, &ok);
-  if (!ok) return false;
+  return ok && IsValidTableSet(names);
+}
+
+bool IsValidTableSet(const QStringList& names) {
   static const QStringList five{QStringLiteral("addbook"), QStringLiteral("CustomLabels"),
                                 QStringLiteral("Folders"), QStringLiteral("images"),
                                 QStringLiteral("items")};

@@ -21,6 +21,8 @@ bool TableExists(const QSqlDatabase& connection, const QString& name);
 // The table test: exactly addbook, CustomLabels, Folders, images, items, or exactly the
 // four without CustomLabels, compared without regard to case.
 bool IsValidDatabase(const QSqlDatabase& connection);
+// The same test on a list of table names, for files read by other means.
+bool IsValidTableSet(const QStringList& names);
 
 class TSchemaUpgrade {
 public:

@@ -152,8 +152,8 @@ TEST_F(DatabaseCommands, FilesThatAreNotOursAreRefusedUntouched) {
   QFile::remove(Temp.File("good.avdb"));
   QByteArray corrupted = good;
   corrupted.replace(100, 200, QByteArray(200, '\x7f'));  // the schema page
-  QByteArray jet(2048, '\0');
-  jet.replace(0, 19, QByteArray("\x00\x01\x00\x00Standard Jet DB", 19));
+  // Another program's Jet database: read, never written, and refused as not ours.
+  const QByteArray jet = FileBytes(QStringLiteral(ARCAVO_TEST_DATA "/legacy/other-program-V2000.mdb"));
   const QString wrongTables = Temp.File("wrong.avdb");
   {
     TSqliteFile file(wrongTables);
@@ -490,28 +490,32 @@ TEST_F(DatabaseCommands, QuickStartCloseBoxAndDoNotShowAgain) {
 
 TEST_F(DatabaseCommands, QuickStartFindsThePreviousEditionsFile) {
   QStringList seen;
-  Desktop.AnswerModal(AnswerQuickStart(TChoice::Find, true)).AnswerModal(ReadLocation(seen));
+  // Nothing at the earlier edition's place: the open dialog is offered, and cancelling it
+  // ends as not found.
+  Desktop.AnswerModal(AnswerQuickStart(TChoice::Find, true)).AnswerFile(QString()).AnswerModal(ReadLocation(seen));
   Commands.RunQuickStart();
+  EXPECT_EQ(Desktop.Calls()[1].Type, TDesktopCall::OpenFileCall);
+  EXPECT_EQ(Desktop.Calls()[1].Filters, (QStringList{"Arcavo database (*.avdb)", "Older databases (*.mdb)"}));
   EXPECT_EQ(seen, (QStringList{"Database Location and Database Filename", "Unable to find existing database.",
                                "<null>", "<null>"}));
   EXPECT_FALSE(Registry.ReadDisplayQuickStart());
 
-  // The earlier edition's Jet file is not ours to open yet: refused as a foreign file.
+  // A Jet file there that is not a database of ours is refused, and left as it was.
   const QString previous = Registry.GetAppDataFolder() + "/Brackwater Software/Arcvn/Arcvn.mdb";
   EXPECT_EQ(Commands.PreviousDatabasePath(), previous);
   QDir().mkpath(QFileInfo(previous).absolutePath());
-  QByteArray jet(4096, '\0');
-  jet.replace(0, 19, QByteArray("\x00\x01\x00\x00Standard Jet DB", 19));
-  WriteBytes(previous, jet);
+  ASSERT_TRUE(QFile::copy(QStringLiteral(ARCAVO_TEST_DATA "/legacy/empty-V2000.mdb"), previous));
+  const QByteArray jet = FileBytes(previous);
   Registry.WriteDisplayQuickStart(true);
   seen.clear();
   Desktop.ClearLog();
   Desktop.AnswerModal(AnswerQuickStart(TChoice::Find, false)).AnswerButton(TButton::OK).AnswerModal(ReadLocation(seen));
   Commands.RunQuickStart();
-  EXPECT_EQ(Desktop.Calls()[1].Heading, "Invalid Database File");
-  EXPECT_EQ(Desktop.Calls()[1].Text, FormatMessage(1608, previous));
+  EXPECT_EQ(Desktop.Calls()[2].Heading, "Invalid Database File");
+  EXPECT_EQ(Desktop.Calls()[2].Text, FormatMessage(1608, previous));
   EXPECT_EQ(seen.value(1), "Unable to find existing database.");
   EXPECT_EQ(FileBytes(previous), jet);
+  EXPECT_EQ(QDir(QFileInfo(previous).absolutePath()).entryList(QDir::Files), QStringList{"Arcvn.mdb"});
 }
 
 TEST_F(DatabaseCommands, QuickStartWithoutASettingsFolderCannotCreate) {

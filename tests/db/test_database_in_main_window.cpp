@@ -129,8 +129,8 @@ TEST_F(MainWindowDatabase, StartUpReopensTheLastDatabase) {
 TEST_F(MainWindowDatabase, BadFilesAreRefusedAndTheWindowStaysUsable) {
   Registry.WriteDisplayQuickStart(false);
   WriteBytes(Temp.File("notes.avdb"), "Shopping list\n");
-  QByteArray jet(4096, '\0');
-  jet.replace(0, 19, QByteArray("\x00\x01\x00\x00Standard Jet DB", 19));
+  // Another program's Jet database: read, never written, and refused as not ours.
+  const QByteArray jet = FileBytes(QStringLiteral(ARCAVO_TEST_DATA "/legacy/other-program-V2000.mdb"));
   WriteBytes(Temp.File("Old.mdb"), jet);
 
   // The last database is no longer a database: said once, then the quick start may follow.
