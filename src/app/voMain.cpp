@@ -34,6 +34,7 @@
 #include "folders/voRenameFolder.h"
 #include "folders/voWarningForm.h"
 #include "items/voItems.h"
+#include "labels/voDeleteCustomLabels.h"
 #include "labels/voLabelSelector.h"
 #include "labels/voLabelSets.h"
 #include "labels/voLabelTemplates.h"
@@ -260,11 +261,16 @@ void TMain::CreateWindows() {
   RenameFolderDialog = std::make_unique<TRenameFolder>(Desktop, this);
   LabelSelectorDialog = std::make_unique<TLabelSelector>(Desktop, Db, this);
   GetCollectionOfDialog = std::make_unique<TGetCollectionOf>(Desktop, Db, this);
+  DeleteCustomLabelsDialog = std::make_unique<TDeleteCustomLabels>(Desktop, Db, this);
   OKBottomDialog = std::make_unique<TOKBottomDlg>(this);
   FolderPropertiesDialog = std::make_unique<TFolderProperties>(Desktop, this);
   FolderFormWindow->AttachDialogs({AddNewFolderDialog.get(), LabelSelectorDialog.get(), RenameFolderDialog.get(),
                                    WarningFormDialog.get(), FolderPropertiesDialog.get()});
-  ItemFormWindow->AttachDialogs({DataChangedDialogWindow.get(), LabelSelectorDialog.get()});
+  ItemFormWindow->AttachDialogs({DataChangedDialogWindow.get(), LabelSelectorDialog.get(), GetCollectionOfDialog.get(),
+                                 DeleteCustomLabelsDialog.get()});
+  // Label files and deleting custom sets work whichever screen is on top.
+  SetCommandHandler(TCommand::ImportCustomLabels, [this] { ItemFormWindow->ImportCustomLabelsMenuItemClick(); });
+  SetCommandHandler(TCommand::DeleteCustomLabels, [this] { ItemFormWindow->DeleteCustomLabelsMenuItemClick(); });
   // Makes TLocationAndName and TQuickStartDialogBox, the last two of the order.
   DatabaseCommands = std::make_unique<TDatabaseCommands>(*this, Desktop, Registry, Db, this);
 }

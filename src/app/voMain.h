@@ -23,6 +23,7 @@ class QGridLayout;
 class TAboutBox;
 class TAddNewFolder;
 class TDataChangedDialog;
+class TDeleteCustomLabels;
 class TFolderForm;
 class TFolderProperties;
 class TGetCollectionOf;
@@ -142,6 +143,7 @@ public:
   TRenameFolder& RenameFolder() { return *RenameFolderDialog; }
   TLabelSelector& LabelSelector() { return *LabelSelectorDialog; }
   TGetCollectionOf& GetCollectionOf() { return *GetCollectionOfDialog; }
+  TDeleteCustomLabels& DeleteCustomLabels() { return *DeleteCustomLabelsDialog; }
   TOKBottomDlg& OKBottomDlg() { return *OKBottomDialog; }
   TFolderProperties& FolderProperties() { return *FolderPropertiesDialog; }
 
@@ -229,6 +231,7 @@ private:
   std::unique_ptr<TRenameFolder> RenameFolderDialog;
   std::unique_ptr<TLabelSelector> LabelSelectorDialog;
   std::unique_ptr<TGetCollectionOf> GetCollectionOfDialog;
+  std::unique_ptr<TDeleteCustomLabels> DeleteCustomLabelsDialog;
   std::unique_ptr<TOKBottomDlg> OKBottomDialog;
   std::unique_ptr<TFolderProperties> FolderPropertiesDialog;
   std::unique_ptr<TProgramCustomizer> Customizer;

@@ -470,8 +470,21 @@ TItemResult TItemRowset::SaveRecord(bool dropFilter) {
     record.SetValue(ItemColumns::RecordNumber, *highest + 1);
   }
   record.SetValue(ItemColumns::ItemFolderKey, Folder);
+  std::optional<TScopedTransaction> together;
+  if (AlsoWrite) {
+    together.emplace(Database.Connection());
+    if (!together->IsActive())
+      return TItemResult::Failure(
+          DatabaseFailure(QStringLiteral("The record could not be saved."), together->LastError().text()));
+  }
   if (!Post(record, isNew, error))
     return TItemResult::Failure(DatabaseFailure(QStringLiteral("The record could not be saved."), error));
+  if (together) {
+    error = AlsoWrite(record.ItemKey());
+    if (error.isEmpty() && !together->Commit()) error = together->LastError().text();
+    if (!error.isEmpty())
+      return TItemResult::Failure(DatabaseFailure(QStringLiteral("The record could not be saved."), error));
+  }
 
   const qint64 key = record.ItemKey();
   Buffer = TItemRecord();
@@ -585,4 +598,38 @@ QString TItemRowset::Caption(const QString& column) const {
     if (!caption.isEmpty()) return caption;
   }
   return column;
+}
+
+TItemResult TItemRowset::SaveRecordWith(const std::function<QString(qint64)>& alsoWrite) {
+  AlsoWrite = alsoWrite;
+  const TItemResult result = SaveRecord(false);
+  AlsoWrite = {};
+  return result;
+}
+
+TItemResult TItemRowset::SetFieldValue(int column, const QVariant& value) {
+  if (!IsEditing() || !ItemColumns::IsUserColumn(column)) return TItemResult::Failure({});
+  Buffer.SetValue(column, value);
+  emit RowChanged(Current);
+  return TItemResult::Success();
+}
+
+TItemResult TItemRowset::RenumberFrom(qint64 point) {
+  if (State_ != TRowsetState::Browse) return TItemResult::Failure({});
+  const auto fail = [](const QString& detail) {
+    return TItemResult::Failure(DatabaseFailure(QStringLiteral("The items could not be renumbered."), detail));
+  };
+  TScopedTransaction transaction(Database.Connection());
+  if (!transaction.IsActive()) return fail(transaction.LastError().text());
+  QSqlQuery query(Database.Connection());
+  query.prepare(QStringLiteral("UPDATE Items SET FRecordNumber = FRecordNumber + 1 "
+                               "WHERE (FRecordNumber >= ?) AND (FItemFolderKey = ?)"));
+  query.addBindValue(point);
+  query.addBindValue(Folder);
+  if (!query.exec()) return fail(LogFailedSql(query));
+  if (!transaction.Commit()) return fail(transaction.LastError().text());
+  DropRowCache();
+  QString ignored;
+  if (const std::optional<qint64> highest = QueryHighestRecordNumber(ignored)) Highest = *highest;
+  return TItemResult::Success();
 }

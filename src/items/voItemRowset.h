@@ -149,6 +149,15 @@ public:
   // editing with everything typed. With dropFilter the filter is removed after the write and
   // the same row number made current again (a save from the grid).
   TItemResult SaveRecord(bool dropFilter = false);
+  // Saves as SaveRecord does and, in the same transaction, runs alsoWrite with the stored
+  // item's key; its non-empty answer (the words of a failure) undoes the whole save.
+  TItemResult SaveRecordWith(const std::function<QString(qint64 itemKey)>& alsoWrite);
+  // A value as it is stored (a number, an ISO date text, null or text) put into the record
+  // being edited or entered, unconverted. Only user columns, only while editing.
+  TItemResult SetFieldValue(int column, const QVariant& value);
+  // Moves every item of the open folder numbered point or higher one number up, filtered out
+  // or not, in one transaction. Only while browsing; the rows are not re-read.
+  TItemResult RenumberFrom(qint64 point);
   // Drops the changes; a new row disappears and the row current before it is current again.
   void CancelRecord();
   // Deletes the current item together with its picture rows, in one transaction; the next
@@ -207,6 +216,7 @@ private:
   qint64 Highest = 0;
   qint64 InsertionPoint = 0;
   std::function<QString(const QString&)> Captions;
+  std::function<QString(qint64)> AlsoWrite;  // set only during SaveRecordWith
 
   mutable QCache<qint64, TItemRecord> Cache;
   mutable std::unique_ptr<QSqlQuery> RowQuery;

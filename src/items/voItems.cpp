@@ -32,7 +32,7 @@ constexpr int SaveCommand = 4;
 TItemForm::TItemForm(TScreenHost& host, TDesktop& desktop, TRegistry& registry, TDatabase& database,
                      QWidget* parent)
     : QWidget(parent), Host(host), Desktop(desktop), Registry(registry), Database(database), Items(database),
-      RecordCommands(Items, desktop, this) {
+      RecordCommands(Items, desktop, this), CopyPasteCommands(Items, database, desktop, RecordCommands, this) {
   setObjectName(QStringLiteral("ItemForm"));
   setAutoFillBackground(true);  // the tab row has the window's colour, not the banner's
   Items.SetCaptionSource([this](const QString& column) { return LabelForField(column); });
@@ -133,7 +133,10 @@ void TItemForm::HideMainThumbNail() { ItemsTab->HideMainThumbNail(); }
 // The item's pictures arrive with the Images page; until then the box stays hidden.
 void TItemForm::ShowMainThumbNail() { ItemsTab->HideMainThumbNail(); }
 
-void TItemForm::UpdateCommands() { Host.UpdateCommands(); }
+// A paste refreshes the commands once, when its record is complete.
+void TItemForm::UpdateCommands() {
+  if (!CopyPasteCommands.PasteInProgress()) Host.UpdateCommands();
+}
 
 void TItemForm::TotalsComputed(const TTotalsResult& totals) { TotalsTab->ShowTotals(FolderName(), totals); }
 
@@ -348,6 +351,7 @@ void TItemForm::Pushed() {
 }
 
 void TItemForm::Closing() {
+  LeaveLabelEditor();
   ResetFieldColours();
 }
 
@@ -359,6 +363,8 @@ TScreenState TItemForm::State() const {
   state.Page = ActivePage();
   state.Position = Items.CurrentIndex() + 1;
   state.Count = Items.RecordCount();
+  state.LabelMode = EditingLabels;
+  state.RecordCopied = CopyPasteCommands.HasCopiedRecord();
   return state;
 }
 
@@ -378,11 +384,17 @@ void TItemForm::RegisterCommands(TCommandHandlers& handlers) {
   handlers.On(TCommand::Add, [this] { AddRecord(); });
   handlers.On(TCommand::Edit, [this] { EditRecord(); });
   handlers.On(TCommand::Save, [this] { SaveRecord(); });
-  handlers.On(TCommand::Cancel, [this] { CancelRecord(); });
+  handlers.On(TCommand::Cancel, [this] { EditingLabels ? LeaveLabelEditor() : CancelRecord(); });
   handlers.On(TCommand::Delete, [this] { DeleteRecord(); });
   handlers.On(TCommand::FirstRecord, [this] { FirstRecord(); });
   handlers.On(TCommand::PreviousRecord, [this] { PriorRecord(); });
   handlers.On(TCommand::NextRecord, [this] { NextRecord(); });
   handlers.On(TCommand::LastRecord, [this] { LastRecord(); });
   handlers.On(TCommand::ChangeLabels, [this] { ChangeLabelsMenuItemClick(); });
+  handlers.On(TCommand::Copy, [this] { CopyRecord(); });
+  handlers.On(TCommand::Paste, [this] { PasteRecord(); });
+  handlers.On(TCommand::Insert, [this] { InsertRecord(); });
+  handlers.On(TCommand::CreateCustomLabels, [this] { CreateCustomLabelsMenuItemClick(); });
+  handlers.On(TCommand::SaveLabels, [this] { SaveCustomLabels(); });
+  handlers.On(TCommand::ExportCurrentLabels, [this] { ExportCurrentLabelsMenuItemClick(); });
 }

@@ -11,11 +11,14 @@
 
 #include "shell/TScreen.h"
 #include "folders/voFolder.h"
+#include "items/voCopyPasteCommands.h"
 #include "items/voItemRecordCommands.h"
 #include "items/voItemRowset.h"
 
 class QTabWidget;
 class TDataChangedDialog;
+class TDeleteCustomLabels;
+class TGetCollectionOf;
 class TDatabase;
 class TDesktop;
 class TImagesPage;
@@ -29,6 +32,8 @@ class TViewAllPage;
 struct TItemDialogs {
   TDataChangedDialog* DataChanged = nullptr;
   TLabelSelector* LabelSelector = nullptr;
+  TGetCollectionOf* GetCollectionOf = nullptr;
+  TDeleteCustomLabels* DeleteCustomLabels = nullptr;
 };
 
 class TItemForm : public QWidget, public TScreen, public TFolderOpener, private TItemRecordView {
@@ -52,6 +57,7 @@ public:
   TItemRowset& Rowset() { return Items; }
   const TItemRowset& Rowset() const { return Items; }
   TItemRecordCommands& Commands() { return RecordCommands; }
+  TCopyPasteCommands& CopyPaste() { return CopyPasteCommands; }
   // The columns bound to the 27 edit boxes and the memo (the state box is not one).
   const QStringList& DataFieldNames() const;
 
@@ -65,6 +71,9 @@ public:
   void PriorRecord() { RecordCommands.PriorRecord(); }
   void NextRecord() { RecordCommands.NextRecord(); }
   void LastRecord() { RecordCommands.LastRecord(); }
+  void CopyRecord() { CopyPasteCommands.CopyRecord(); }
+  bool PasteRecord() { return CopyPasteCommands.PasteRecord(); }
+  void InsertRecord() { CopyPasteCommands.InsertRecord(); }
   // Save, discard or stay, when the record holds unsaved changes.
   bool FormCloseQuery() { return RecordCommands.FormCloseQuery(); }
 
@@ -92,6 +101,25 @@ public:
   // The custom sets changed: the folder's items are read again when a folder is open.
   void OpenCustomLabels();
   void RefreshViewAllColumns();
+
+  // --- custom label sets (voItemFormLabels.cpp) ------------------------------------------------
+  // The label editor: an edit box in place of each caption, the fields hidden.
+  void StartLabelEditor();
+  // Back to the captions as they were; nothing is stored.
+  void LeaveLabelEditor();
+  bool LabelEditorActive() const { return EditingLabels; }
+  // The texts of the editor's 28 boxes in label-index order.
+  QStringList LabelEditorTexts() const;
+  // Asks the set's name, stores it, names it in the open folder and applies it.
+  bool SaveCustomLabels();
+  void CreateCustomLabelsMenuItemClick();
+  void ExportCurrentLabelsMenuItemClick();
+  void ImportCustomLabelsMenuItemClick();
+  void DeleteCustomLabelsMenuItemClick();
+  // Writes the current labels to a label file; false (after telling the user) on failure.
+  bool ExportLabelFile(const QString& fileName);
+  // Stores the label file's set when its name is new; false when nothing was stored.
+  bool ImportLabelFile(const QString& fileName);
 
   // --- pages -----------------------------------------------------------------------------------
   int ActivePage() const;
@@ -143,6 +171,7 @@ private:
   TDatabase& Database;
   TItemRowset Items;
   TItemRecordCommands RecordCommands;
+  TCopyPasteCommands CopyPasteCommands;
   TItemDialogs Dialogs;
 
   QTabWidget* PageControl = nullptr;
@@ -154,4 +183,5 @@ private:
   QStringList Captions;   // FieldLabels
   int Page = 0;           // the page shown before the current change
   bool ChangingPage = false;
+  bool EditingLabels = false;  // LabelEditorActive
 };

@@ -218,6 +218,7 @@ void TItemsPage::Build() {
       // field's buddy it also names the field to a screen reader.
       label->setBuddy(control);
       Labels[size_t(design.LabelIndex - 1)] = label;
+      LabelCells[size_t(design.LabelIndex - 1)] = cell;
       PageLabels << label;
       connect(label, &TClickLabel::Clicked, this, [this, label] { LabelClicked(label); });
       cell->addWidget(label);
@@ -469,6 +470,10 @@ bool TItemsPage::eventFilter(QObject* watched, QEvent* event) {
       default: break;
     }
   }
+  if (auto* edit = qobject_cast<QLineEdit*>(watched); edit && LabelEdits.contains(edit)) {
+    if (event->type() == QEvent::FocusIn) SetFieldColour(edit, true);
+    if (event->type() == QEvent::FocusOut) SetFieldColour(edit, false);
+  }
   if (auto* control = qobject_cast<QWidget*>(watched)) {
     if (const TBinding* binding = BindingOf(control)) {
       if (event->type() == QEvent::FocusIn) {
@@ -583,3 +588,63 @@ void TItemsPage::SendMailToField(int labelIndex) { SendEmail(Desktop, LinkedFiel
 
 void TItemsPage::OpenWebPageOfField(int labelIndex) { OpenWebPage(Desktop, LinkedFieldText(labelIndex)); }
 
+
+// --- the label editor ------------------------------------------------------------------------
+
+namespace {
+constexpr int LabelEditorTag = 414;
+}
+
+void TItemsPage::StartLabelEditor(const QStringList& captions) {
+  if (!LabelEdits.isEmpty()) return;
+  FitCaptions();
+  QWidget* previous = DBMemo;
+  for (int k = 1; k <= LabelCount; ++k) {
+    TClickLabel* label = Labels[size_t(k - 1)];
+    const TBinding* binding = BindingOf(QLatin1String(LabelIndexEntry(k).ItemsColumn));
+    // The address caption's box is as wide as the second line, which spans the same cells.
+    QWidget* field = k == 12 ? FieldControl(QStringLiteral("FMakerAddr2")) : binding->Control;
+    const int width = binding->Kind == DateField ? field->width() + CalendarSpeedButton->width() + 2 : field->width();
+    auto* edit = new QLineEdit(label->parentWidget());
+    edit->setObjectName(QStringLiteral("LabelEdit%1").arg(k));
+    edit->setProperty("tag", LabelEditorTag);
+    edit->setMaxLength(MaxLabelLength(k));
+    edit->setText(captions.value(k - 1));
+    edit->setCursorPosition(0);
+    edit->setFixedWidth(width);
+    edit->setAccessibleName(QStringLiteral("Caption of label %1").arg(k));
+    edit->setAutoFillBackground(true);
+    edit->installEventFilter(this);
+    LabelCells[size_t(k - 1)]->insertWidget(0, edit);
+    setTabOrder(previous, edit);
+    previous = edit;
+    LabelEdits << edit;
+  }
+  for (int k = 1; k <= LabelCount; ++k) {
+    Labels[size_t(k - 1)]->hide();
+    FieldControl(QLatin1String(LabelIndexEntry(k).ItemsColumn))->hide();
+  }
+  FieldControl(QStringLiteral("FMakerAddr2"))->hide();
+  CalendarSpeedButton->hide();
+  FitCaptions();
+  LabelEdits.first()->setFocus(Qt::OtherFocusReason);
+}
+
+void TItemsPage::LeaveLabelEditor() {
+  LabelEdits.clear();
+  for (QLineEdit* edit : findChildren<QLineEdit*>())
+    if (edit->property("tag").toInt() == LabelEditorTag) {
+      edit->removeEventFilter(this);
+      delete edit;
+    }
+  for (TClickLabel* label : Labels) label->show();
+  for (const TBinding& binding : Bindings) binding.Control->show();
+  CalendarSpeedButton->show();
+  FitCaptions();
+}
+
+QStringList TItemsPage::LabelEditorTexts() const {
+  QStringList texts;
+  for (const QLineEdit* edit : LabelEdits) texts << edit->text();
+  return texts;
+}

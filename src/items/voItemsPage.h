@@ -12,7 +12,9 @@
 
 class QComboBox;
 class QPlainTextEdit;
+class QLineEdit;
 class QScrollArea;
+class QVBoxLayout;
 class TCalendarDialog;
 class TDesktop;
 class TItemRecord;
@@ -54,6 +56,13 @@ public:
   // Every caption of the page, in the order they were made.
   const QList<QLabel*>& Captions() const { return PageLabels; }
   bool IsFieldLabelHint(const QString& hint) const;
+
+  // The label editor: an edit box (tag 414) in each caption's place, as wide as its field,
+  // holding the given caption; captions and fields hide meanwhile.
+  void StartLabelEditor(const QStringList& captions);
+  void LeaveLabelEditor();
+  QStringList LabelEditorTexts() const;
+  const QList<QLineEdit*>& LabelEditors() const { return LabelEdits; }
 
   void ShowPosition(int position, int count);
   void ApplyControls(bool navigator, std::optional<bool> buySell, std::optional<bool> calendar);
@@ -99,6 +108,8 @@ private:
   TRegistry& Registry;
 
   std::array<TClickLabel*, 28> Labels{};  // Label1 .. Label28
+  std::array<QVBoxLayout*, 28> LabelCells{};  // the caption and field of each label
+  QList<QLineEdit*> LabelEdits;  // the label editor's boxes while it is open
   QComboBox* FState = nullptr;
   QPlainTextEdit* DBMemo = nullptr;
   QToolButton* CalendarSpeedButton = nullptr;

@@ -9,6 +9,7 @@
 #include "common/voMessages.h"
 #include "common/voCommon.h"
 #include "db/voSqlLog.h"
+#include "db/voTransaction.h"
 #include "labels/voLabelTemplates.h"
 
 namespace {
@@ -83,4 +84,103 @@ QStringList LabelSetChoices(const QSqlDatabase& db) {
   });
   working.prepend(GetMessage(GenericTemplateNumber));
   return working;
+}
+
+// --- writing custom sets ------------------------------------------------------------------
+
+namespace {
+
+TLabelSetWrite Failed(const QString& error) { return {false, error}; }
+
+QString Failure(const QString& what, const QString& detail) {
+  return detail.trimmed().isEmpty() ? what : what + QStringLiteral(" The database reported: ") + detail.trimmed();
+}
+
+// The name exactly as stored of the set that matches without regard to case and trailing
+// spaces; nothing when there is none.
+std::optional<QVariant> StoredName(const QSqlDatabase& db, const QString& name, QString& error) {
+  QSqlQuery query(db);
+  query.setForwardOnly(true);
+  if (!query.exec(QStringLiteral("Select FCollectibles from CustomLabels"))) {
+    error = LogFailedSql(query);
+    return std::nullopt;
+  }
+  const QString wanted = StripTrailingSpaces(name);
+  while (query.next()) {
+    const QVariant stored = query.value(0);
+    if (!stored.isNull() && SameTextIgnoringCase(StripTrailingSpaces(stored.toString()), wanted)) return stored;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+QString LabelSetNameRefusal(const QString& name) {
+  const QString trimmed = StripTrailingSpaces(name);
+  if (IsBlank(trimmed)) return GetMessage(1562);
+  if (trimmed.toUcs4().size() > LabelSetNameWidth)
+    return QStringLiteral("The name \"%1\" is too long: a label set's name has at most %2 characters.")
+        .arg(trimmed)
+        .arg(LabelSetNameWidth);
+  return {};
+}
+
+TLabelSetWrite StoreCustomLabelSet(const QSqlDatabase& db, const QString& name, const QStringList& captions,
+                                   bool overwrite, qint64 folderKey) {
+  const QString trimmed = StripTrailingSpaces(name);
+  if (const QString refusal = LabelSetNameRefusal(trimmed); !refusal.isEmpty()) return Failed(refusal);
+  const QString what = QStringLiteral("The labels \"%1\" could not be stored; nothing was changed.").arg(trimmed);
+  if (!TableExists(db, CustomLabelsTable)) return Failed(what);
+
+  TScopedTransaction transaction(db);
+  if (!transaction.IsActive()) return Failed(Failure(what, transaction.LastError().text()));
+  QStringList assignments, columns, marks;
+  QVariantList values;
+  for (const TLabelIndexEntry& entry : LabelIndexTable()) {
+    assignments << QLatin1String(entry.CustomColumn) + QStringLiteral(" = ?");
+    columns << QLatin1String(entry.CustomColumn);
+    marks << QStringLiteral("?");
+    values << captions.value(entry.Index - 1);
+  }
+  QSqlQuery write(db);
+  if (overwrite) {
+    QString error;
+    const std::optional<QVariant> stored = StoredName(db, trimmed, error);
+    if (!error.isEmpty()) return Failed(Failure(what, error));
+    if (!stored) return Failed(QStringLiteral("voitems:  FCollectibles expected but not found"));
+    write.prepare(QStringLiteral("Update CustomLabels set %1 where FCollectibles = ?").arg(assignments.join(u", ")));
+    for (const QVariant& value : values) write.addBindValue(value);
+    write.addBindValue(*stored);
+  } else {
+    write.prepare(QStringLiteral("Insert into CustomLabels (FCollectibles, %1) values (?, %2)")
+                      .arg(columns.join(u", "), marks.join(u", ")));
+    write.addBindValue(trimmed);
+    for (const QVariant& value : values) write.addBindValue(value);
+  }
+  if (!write.exec()) return Failed(Failure(what, LogFailedSql(write)));
+  if (folderKey > 0) {
+    QSqlQuery folder(db);
+    folder.prepare(QStringLiteral("Update Folders set FCollectionOf = ? where FFOLDERKEY = ?"));
+    folder.addBindValue(trimmed);
+    folder.addBindValue(folderKey);
+    if (!folder.exec()) return Failed(Failure(what, LogFailedSql(folder)));
+    if (folder.numRowsAffected() != 1)
+      return Failed(Failure(what, QStringLiteral("The folder is no longer in the database.")));
+  }
+  if (!transaction.Commit()) return Failed(Failure(what, transaction.LastError().text()));
+  return {true, {}};
+}
+
+TLabelSetWrite DeleteCustomLabelSet(const QSqlDatabase& db, const QString& name) {
+  const QString what = QStringLiteral("The labels \"%1\" could not be deleted.").arg(StripTrailingSpaces(name));
+  if (!TableExists(db, CustomLabelsTable)) return Failed(what);
+  QString error;
+  const std::optional<QVariant> stored = StoredName(db, name, error);
+  if (!error.isEmpty()) return Failed(Failure(what, error));
+  if (!stored) return {true, {}};  // already gone
+  QSqlQuery query(db);
+  query.prepare(QStringLiteral("Delete from CustomLabels where FCollectibles = ?"));
+  query.addBindValue(*stored);
+  if (!query.exec()) return Failed(Failure(what, LogFailedSql(query)));
+  return {true, {}};
 }

@@ -26,3 +26,26 @@ QString ResolveLabelSetName(const QSqlDatabase& db, const QString& name);
 // The chooser's entries: "Generic" first, then every other category and every custom set,
 // sorted without regard to case (duplicates kept).
 QStringList LabelSetChoices(const QSqlDatabase& db);
+
+// --- writing custom sets ------------------------------------------------------------------
+
+inline constexpr int LabelSetNameWidth = 50;  // CustomLabels.FCollectibles is Character(50)
+
+struct TLabelSetWrite {
+  bool Ok = false;
+  QString Error;  // in words a user can read, when not Ok
+};
+
+// Why a name cannot name a custom set (empty, or longer than the column holds); empty text
+// when it can.
+QString LabelSetNameRefusal(const QString& name);
+
+// Stores a custom set: a new row, or with overwrite the row of the existing set of that name
+// (without regard to case). With a folder key the folder's FCollectionOf names the set too.
+// All in one transaction: a failure stores nothing.
+TLabelSetWrite StoreCustomLabelSet(const QSqlDatabase& db, const QString& name, const QStringList& captions,
+                                   bool overwrite, qint64 folderKey = 0);
+
+// Removes the custom set of that name (without regard to case or trailing spaces). Folders
+// that name it keep their FCollectionOf and fall back to "Generic" when they are opened.
+TLabelSetWrite DeleteCustomLabelSet(const QSqlDatabase& db, const QString& name);

@@ -144,17 +144,12 @@ const TCommand TopScreenCommands[] = {
 const TCommand NotBuiltYet[] = {
     // the address book screen
     C::AddressBook,
-    // custom label sets and label files
-    C::ImportCustomLabels, C::ExportCurrentLabels, C::DeleteCustomLabels, C::CreateCustomLabels,
-    C::SaveLabels,
     // printing and reports
     C::PrintSetup, C::Print, C::BasicReport, C::BasicReportTabular,
     // backup and restore
     C::Backup, C::RestoreBackup,
     // exports
     C::ExportCsv, C::ExportXml,
-    // copy, paste and insert
-    C::Insert, C::Copy, C::Paste,
     // pictures
     C::AttachImage, C::RemoveImage, C::LaunchPaint,
     // find, filter and sort of the items (the folder list sorts already)

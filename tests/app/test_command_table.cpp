@@ -241,6 +241,13 @@ TEST_F(CommandWalkTest, EveryEnabledEntryHasAHandlerOrIsListedAsNotBuiltYet) {
   Look(QStringLiteral("item screen, first item"));
   Main->RunCommand(TCommand::LastRecord);
   Look(QStringLiteral("item screen, last item"));
+  ASSERT_TRUE(Main->RunCommand(TCommand::Copy));
+  Look(QStringLiteral("item screen, a record copied"));
+  ASSERT_TRUE(Main->RunCommand(TCommand::CreateCustomLabels));
+  ASSERT_EQ(Main->SidebarCommandTarget(4), TCommand::SaveLabels);
+  Look(QStringLiteral("item screen, label editor"));
+  Click(TSidebarEntry::Cancel);
+  ASSERT_EQ(Main->SidebarCommandTarget(4), TCommand::Save);
   for (int page : {ViewAllPage, TotalsPage, ImagesPage}) {
     Page(page);
     Look(QStringLiteral("item screen, page %1").arg(page));

@@ -1,0 +1,87 @@
+// "&Insert" at the top of the 100,000-item folder: every number of the folder moves up, the
+// rowset is read again and an empty record starts. Target: under half a second.
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "common/voRegistry.h"
+#include "db/voDatabase.h"
+#include "items/voItemRowset.h"
+#include "items/voItems.h"
+#include "platform/TQtDesktop.h"
+#include "shell/TScreen.h"
+#include "shell/voStatusLine.h"
+#include "voGenerate.h"
+
+namespace {
+
+class TInsertBenchHost : public TScreenHost {
+public:
+  int TopScreen() const override { return ItemScreen; }
+  void PushScreen(int) override {}
+  void UpdateCommands() override {}
+  void UpdateTitle() override {}
+  void SetSidebarCaptions(int) override {}
+  void RunSidebarCommand(int) override {}
+  TStatusLine& StatusLine() override { return Status; }
+  void SetCurrentLabelSetName(const QString& name) override { LabelSet = name; }
+  QString CurrentLabelSetName() const override { return LabelSet; }
+  TStatusLine Status;
+  QString LabelSet = QStringLiteral("Generic");
+};
+
+void BM_InsertAtTopOfLargeFolder(benchmark::State& state) {
+  QTemporaryDir settings;
+  TQtDesktop desktop;
+  TRegistry registry{desktop, {settings.filePath(QStringLiteral("arcavo.ini")), settings.path()}};
+  TDatabase database;
+  TInsertBenchHost host;
+  const QString path = BenchDatabasePath();
+  if (path.isEmpty() || !database.Connect(path))
+    return state.SkipWithError("the benchmark database could not be made or opened");
+  TItemForm form(host, desktop, registry, database);
+  form.OpenFolder(BenchLargeFolderKey, QStringLiteral("Bench folder 1"));
+  for (auto _ : state) {
+    form.FirstRecord();
+    const qint64 point = form.Rowset().CurrentRecord().RecordNumber();
+    form.InsertRecord();
+    state.PauseTiming();
+    if (form.Rowset().State() != TRowsetState::Insert) state.SkipWithError("the insert did not start");
+    form.CancelRecord();
+    // The numbers go back, so every run starts from the same folder.
+    QSqlQuery undo(database.Connection());
+    undo.prepare(QStringLiteral("UPDATE Items SET FRecordNumber = FRecordNumber - 1 "
+                                "WHERE FItemFolderKey = ? AND FRecordNumber > ?"));
+    undo.addBindValue(BenchLargeFolderKey);
+    undo.addBindValue(point);
+    undo.exec();
+    form.Rowset().RequeryItems();
+    state.ResumeTiming();
+  }
+  state.counters["rows"] = form.Rowset().RecordCount();
+}
+BENCHMARK(BM_InsertAtTopOfLargeFolder)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The renumbering statement alone, for comparison: what the database needs without the screen.
+void BM_RenumberStatementOfLargeFolder(benchmark::State& state) {
+  TDatabase database;
+  const QString path = BenchDatabasePath();
+  if (path.isEmpty() || !database.Connect(path))
+    return state.SkipWithError("the benchmark database could not be made or opened");
+  TItemRowset rowset(database);
+  rowset.OpenFolder(BenchLargeFolderKey);
+  for (auto _ : state) {
+    if (!rowset.RenumberFrom(0)) state.SkipWithError("the renumbering failed");
+    state.PauseTiming();
+    QSqlQuery undo(database.Connection());
+    undo.prepare(QStringLiteral("UPDATE Items SET FRecordNumber = FRecordNumber - 1 WHERE FItemFolderKey = ?"));
+    undo.addBindValue(BenchLargeFolderKey);
+    undo.exec();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_RenumberStatementOfLargeFolder)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
