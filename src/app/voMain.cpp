@@ -21,6 +21,7 @@
 #include "app/voSidebar.h"
 #include "shell/voStatusLine.h"
 #include "app/voWindowSettings.h"
+#include "addressbook/voAddrBook.h"
 #include "common/voCommon.h"
 #include "custom/voAboutBox.h"
 #include "custom/voBanner.h"
@@ -265,6 +266,8 @@ void TMain::CreateWindows() {
   FolderFormWindow->AttachDialogs({AddNewFolderDialog.get(), LabelSelectorDialog.get(), RenameFolderDialog.get(),
                                    WarningFormDialog.get(), FolderPropertiesDialog.get()});
   ItemFormWindow->AttachDialogs({DataChangedDialogWindow.get(), LabelSelectorDialog.get()});
+  AddressFormWindow = std::make_unique<TAddressForm>(*this, Desktop, Db, DataChangedDialogWindow.get());
+  SetScreen(AddressBookScreen, AddressFormWindow.get());
   // Makes TLocationAndName and TQuickStartDialogBox, the last two of the order.
   DatabaseCommands = std::make_unique<TDatabaseCommands>(*this, Desktop, Registry, Db, this);
 }

@@ -21,6 +21,7 @@ class QAction;
 class QMenu;
 class QGridLayout;
 class TAboutBox;
+class TAddressForm;
 class TAddNewFolder;
 class TDataChangedDialog;
 class TFolderForm;
@@ -144,6 +145,7 @@ public:
   TGetCollectionOf& GetCollectionOf() { return *GetCollectionOfDialog; }
   TOKBottomDlg& OKBottomDlg() { return *OKBottomDialog; }
   TFolderProperties& FolderProperties() { return *FolderPropertiesDialog; }
+  TAddressForm& AddressForm() { return *AddressFormWindow; }
 
 public slots:
   // The quick-start dialog (runs only when ExecuteQuickStart allows it).
@@ -231,6 +233,7 @@ private:
   std::unique_ptr<TGetCollectionOf> GetCollectionOfDialog;
   std::unique_ptr<TOKBottomDlg> OKBottomDialog;
   std::unique_ptr<TFolderProperties> FolderPropertiesDialog;
+  std::unique_ptr<TAddressForm> AddressFormWindow;
   std::unique_ptr<TProgramCustomizer> Customizer;
   // New, Open, Close, Save As, the quick start and the location dialog.
   std::unique_ptr<TDatabaseCommands> DatabaseCommands;

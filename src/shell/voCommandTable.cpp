@@ -142,8 +142,6 @@ const TCommand TopScreenCommands[] = {
 
 // Not built yet. Remove a command from here in the change that gives it its handler.
 const TCommand NotBuiltYet[] = {
-    // the address book screen
-    C::AddressBook,
     // custom label sets and label files
     C::ImportCustomLabels, C::ExportCurrentLabels, C::DeleteCustomLabels, C::CreateCustomLabels,
     C::SaveLabels,
