@@ -170,6 +170,10 @@ void TAddressForm::Build() {
   AddrBookTabSet->setExpanding(false);
   AddrBookTabSet->setUsesScrollButtons(true);
   AddrBookTabSet->setDrawBase(false);
+  // Narrow tabs, so all 27 fit the window's usual width.
+  AddrBookTabSet->setStyleSheet(QStringLiteral(
+      "QTabBar::tab { padding: 2px 7px; min-width: 0px; border: 1px solid #a0a0a0; border-top: none;"
+      " background: #e8e8e8; } QTabBar::tab:selected { background: white; font-weight: bold; }"));
   for (char letter = 'A'; letter <= 'Z'; ++letter) AddrBookTabSet->addTab(QString(QLatin1Char(letter)));
   AddrBookTabSet->addTab(QStringLiteral("Show All"));
   connect(AddrBookTabSet, &QTabBar::currentChanged, this, [this](int tab) {
