@@ -12,6 +12,7 @@
 
 #include "addressbook/voContactListModel.h"
 #include "common/voCommon.h"
+#include "common/voFindDialog.h"
 #include "custom/voLinkLabel.h"
 #include "folders/voDataChangedDialog.h"
 #include "items/voItemWidgets.h"
@@ -72,8 +73,8 @@ const QColor Yellow(255, 255, 0);
 }  // namespace
 
 TAddressForm::TAddressForm(TScreenHost& host, TDesktop& desktop, TDatabase& database, TDataChangedDialog* dataChanged,
-                           QWidget* parent)
-    : QWidget(parent), Host(host), Desktop(desktop), Contacts(database, desktop, this, this) {
+                           TFindDialog* findDialog, QWidget* parent)
+    : QWidget(parent), Host(host), Desktop(desktop), Contacts(database, desktop, this, this), FindDialog(findDialog) {
   setObjectName(QStringLiteral("AddressForm"));
   setWindowTitle(Caption());
   if (dataChanged)
@@ -384,6 +385,7 @@ void TAddressForm::AfterShow() {
 }
 
 void TAddressForm::Closing() {
+  if (FindDialog) FindDialog->Release(Contacts);
   ResetFieldColours();
   Contacts.Close();
   Shown = false;
@@ -406,4 +408,5 @@ void TAddressForm::RegisterCommands(TCommandHandlers& handlers) {
   handlers.On(C::Save, [this] { SaveContact(); });
   handlers.On(C::Cancel, [this] { CancelContact(); });
   handlers.On(C::Delete, [this] { DeleteContact(); });
+  if (FindDialog) handlers.On(C::Find, [this] { FindDialog->ShowFor(Contacts); });
 }

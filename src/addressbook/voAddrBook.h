@@ -19,14 +19,16 @@ class TContactListModel;
 class TDataChangedDialog;
 class TDatabase;
 class TDesktop;
+class TFindDialog;
 class TItemNavigator;
 class TLinkLabel;
 
 class TAddressForm : public QWidget, public TScreen, private TContactView {
   Q_OBJECT
 public:
+  // findDialog: the main window's Find dialog, which the Find command shows for the book.
   TAddressForm(TScreenHost& host, TDesktop& desktop, TDatabase& database, TDataChangedDialog* dataChanged,
-               QWidget* parent = nullptr);
+               TFindDialog* findDialog = nullptr, QWidget* parent = nullptr);
   ~TAddressForm() override;
 
   TContactBook& Book() { return Contacts; }
@@ -93,6 +95,7 @@ private:
   TDesktop& Desktop;
   TContactBook Contacts;
   TContactListModel* List = nullptr;
+  TFindDialog* FindDialog = nullptr;
 
   QList<TBox> Boxes;
   QHash<QString, QWidget*> Controls;  // by upper-case column

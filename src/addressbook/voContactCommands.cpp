@@ -57,9 +57,6 @@ TContactBook::TContactBook(TDatabase& database, TDesktop& desktop, TContactView*
 void TContactBook::ReportError(const QString& text) { Desktop.MessageBox(text, TMsgKind::Error, TButtons::OK); }
 
 bool TContactBook::Open() {
-  Results.clear();
-  SearchIndex = -1;
-  LastSearchText.clear();
   SetState(TContactState::Browse);
   if (!Reload(0, 0)) {
     SetState(TContactState::Inactive);
@@ -288,43 +285,22 @@ bool TContactBook::FormCloseQuery() {
 
 // --- find --------------------------------------------------------------------------------------
 
-void TContactBook::FindNext(const QString& text, bool down) {
-  if (State_ != TContactState::Browse) return;
-  if (text.compare(LastSearchText, Qt::CaseInsensitive) != 0) {
-    LastSearchText = text;
-    SearchContacts(text, down);
-  } else if (down) {
-    FindNextContact(text);
-  } else {
-    FindPreviousContact(text);
-  }
-}
-
-void TContactBook::SearchContacts(const QString& text, bool down) {
-  if (text.isEmpty() || State_ != TContactState::Browse) return;
-  Results.clear();
-  SearchIndex = -1;
+QList<qint64> TContactBook::Search(const QString& text) {
+  QList<qint64> hits;
+  if (text.isEmpty() || State_ != TContactState::Browse) return hits;
   // The hits are looked for in the whole book, and shown there.
-  if (!Reload(ShowAllTab, 0)) return;
+  if (!Reload(ShowAllTab, 0)) return hits;
   std::optional<std::vector<qint64>> found;
   {
     TBusy busy(View());
     found = Contacts.Search(text);
   }
-  if (!found) {
+  if (!found)
     ReportError(Contacts.LastError());
-  } else {
-    Results = std::move(*found);
-    if (Results.empty())
-      Desktop.HeadingBox(QStringLiteral("Find"), FormatMessage(1578, text), TMsgKind::Information, TButtons::OK);
-  }
-  if (!Results.empty()) {
-    if (down)
-      FindNextContact(text);
-    else
-      FindPreviousContact(text);
-  }
+  else
+    hits = QList<qint64>(found->begin(), found->end());
   View().UpdateCommands();
+  return hits;
 }
 
 bool TContactBook::LocateKey(qint64 key) {
@@ -339,23 +315,12 @@ bool TContactBook::LocateKey(qint64 key) {
   return true;
 }
 
-void TContactBook::ShowHit(const QString& text) {
-  if (!LocateKey(Results[SearchIndex])) return;
+void TContactBook::ShowHit(qint64 key, const QString& text) {
+  // A hit deleted since the search is skipped where it stood.
+  if (!LocateKey(key)) return;
   View().ResetFieldColours();
   View().HighlightMatches(MatchingColumns(text));
   View().ShowPosition();
-}
-
-void TContactBook::FindNextContact(const QString& text) {
-  if (Results.empty()) return;
-  SearchIndex = SearchIndex + 1 >= int(Results.size()) ? 0 : SearchIndex + 1;
-  ShowHit(text);
-}
-
-void TContactBook::FindPreviousContact(const QString& text) {
-  if (Results.empty()) return;
-  SearchIndex = SearchIndex - 1 < 0 ? int(Results.size()) - 1 : SearchIndex - 1;
-  ShowHit(text);
 }
 
 QStringList TContactBook::MatchingColumns(const QString& text) const {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "addressbook/voContactStore.h"
+#include "common/voFindDialog.h"
 #include "platform/TDesktop.h"
 
 class TDatabase;
@@ -40,7 +41,7 @@ public:
   virtual void UpdateCommands() {}
 };
 
-class TContactBook : public QObject {
+class TContactBook : public QObject, public TFindTarget {
   Q_OBJECT
 public:
   TContactBook(TDatabase& database, TDesktop& desktop, TContactView* view = nullptr, QObject* parent = nullptr);
@@ -91,16 +92,13 @@ public:
   // Save, discard or stay while a contact is being edited; true when the screen may close.
   bool FormCloseQuery();
 
-  // --- find ------------------------------------------------------------------------------
-  // The Find command opened the dialog: the next Find Next searches afresh.
-  void FindStarted() { LastSearchText.clear(); }
-  // Find Next: a new text searches the whole book, the same text steps through the hits,
-  // Down to the next and Up to the previous, wrapping round at either end.
-  void FindNext(const QString& text, bool down);
-  void SearchContacts(const QString& text, bool down);
-  void FindNextContact(const QString& text);
-  void FindPreviousContact(const QString& text);
-  const std::vector<qint64>& SearchResults() const { return Results; }
+  // --- find (the main window's Find dialog walks the hits) --------------------------------
+  bool CanFind() const override { return State_ == TContactState::Browse; }
+  // Shows the whole book ("Show All") and gives the keys, in last-name order, of the contacts
+  // where a searched column is the text (ignoring case) or whose comments contain it.
+  QList<qint64> Search(const QString& text) override;
+  void ShowHit(qint64 key, const QString& text) override;
+  void ClearHighlights() override { View().ResetFieldColours(); }
   // Search columns of the current contact whose value contains the text, ignoring case.
   QStringList MatchingColumns(const QString& text) const;
 
@@ -117,7 +115,6 @@ private:
   void SetState(TContactState state);
   void ReportError(const QString& text);
   bool LocateKey(qint64 key);
-  void ShowHit(const QString& text);
 
   TContactStore Contacts;
   TDesktop& Desktop;
@@ -131,8 +128,4 @@ private:
   int Current = -1;
   int CurrentBeforeInsert = -1;
   TContactRecord Record;
-
-  std::vector<qint64> Results;
-  int SearchIndex = -1;
-  QString LastSearchText;
 };

@@ -23,6 +23,7 @@
 #include "app/voWindowSettings.h"
 #include "addressbook/voAddrBook.h"
 #include "common/voCommon.h"
+#include "common/voFindDialog.h"
 #include "custom/voAboutBox.h"
 #include "custom/voBanner.h"
 #include "custom/voWebLinks.h"
@@ -266,7 +267,9 @@ void TMain::CreateWindows() {
   FolderFormWindow->AttachDialogs({AddNewFolderDialog.get(), LabelSelectorDialog.get(), RenameFolderDialog.get(),
                                    WarningFormDialog.get(), FolderPropertiesDialog.get()});
   ItemFormWindow->AttachDialogs({DataChangedDialogWindow.get(), LabelSelectorDialog.get()});
-  AddressFormWindow = std::make_unique<TAddressForm>(*this, Desktop, Db, DataChangedDialogWindow.get());
+  FindDialogWindow = std::make_unique<TFindDialog>(Desktop, this);
+  AddressFormWindow = std::make_unique<TAddressForm>(*this, Desktop, Db, DataChangedDialogWindow.get(),
+                                                     FindDialogWindow.get());
   SetScreen(AddressBookScreen, AddressFormWindow.get());
   // Makes TLocationAndName and TQuickStartDialogBox, the last two of the order.
   DatabaseCommands = std::make_unique<TDatabaseCommands>(*this, Desktop, Registry, Db, this);

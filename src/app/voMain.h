@@ -25,6 +25,7 @@ class TAddressForm;
 class TAddNewFolder;
 class TDataChangedDialog;
 class TFolderForm;
+class TFindDialog;
 class TFolderProperties;
 class TGetCollectionOf;
 class TItemForm;
@@ -146,6 +147,7 @@ public:
   TOKBottomDlg& OKBottomDlg() { return *OKBottomDialog; }
   TFolderProperties& FolderProperties() { return *FolderPropertiesDialog; }
   TAddressForm& AddressForm() { return *AddressFormWindow; }
+  TFindDialog& FindDialog() { return *FindDialogWindow; }
 
 public slots:
   // The quick-start dialog (runs only when ExecuteQuickStart allows it).
@@ -233,6 +235,8 @@ private:
   std::unique_ptr<TGetCollectionOf> GetCollectionOfDialog;
   std::unique_ptr<TOKBottomDlg> OKBottomDialog;
   std::unique_ptr<TFolderProperties> FolderPropertiesDialog;
+  // The one Find dialog of all screens.
+  std::unique_ptr<TFindDialog> FindDialogWindow;
   std::unique_ptr<TAddressForm> AddressFormWindow;
   std::unique_ptr<TProgramCustomizer> Customizer;
   // New, Open, Close, Save As, the quick start and the location dialog.

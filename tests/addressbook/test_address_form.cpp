@@ -11,6 +11,7 @@
 
 #include "addressbook/voAddrBook.h"
 #include "addressbook/voContactListModel.h"
+#include "common/voFindDialog.h"
 #include "common/voMessages.h"
 #include "shell/voStatusLine.h"
 #include "support/TMainOverDatabase.h"
@@ -197,6 +198,41 @@ TEST_F(AddressFormTest, DeleteAContactWithoutALastNameThroughTheSidebar) {
   EXPECT_EQ(Desktop.Messages(), QStringList{FormatMessage(33, "Nolast")});
   EXPECT_EQ(Count("AddBook"), 0);
   EXPECT_EQ(Panel(1), "0 of 0");
+}
+
+// Find from the Database menu: the book's own hint, the hits highlighted yellow, round and
+// round; closing the dialog paints the boxes white again.
+TEST_F(AddressFormTest, FindThroughTheMenuHighlightsTheHitsUntilTheDialogCloses) {
+  Exec("Insert into AddBook (FLName, FCity, FComments) values ('Baker', 'Dover', 'met in Dover'), "
+       "('Cole', 'Leeds', NULL), ('Adams', 'dover', NULL)");
+  ASSERT_NO_FATAL_FAILURE(OpenBook());
+  EXPECT_EQ(Main->Action(TCommand::Find)->statusTip(), GetMessage(12));
+  Main->DisplayHint(QString());
+  EXPECT_EQ(Main->Action(TCommand::Find)->statusTip(), GetMessage(1579));
+  ASSERT_TRUE(Main->RunCommand(TCommand::Find));
+  TFindDialog& find = Main->FindDialog();
+  ASSERT_TRUE(find.isVisible());
+  find.SetFindText("dover");
+  QStringList shown;
+  for (int i = 0; i < 3; ++i) {
+    find.FindNextClick();
+    shown << Edit("FLName")->text();
+  }
+  EXPECT_EQ(shown, (QStringList{"Adams", "Baker", "Adams"}));
+  EXPECT_EQ(Form().findChild<QTabBar*>("AddrBookTabSet")->currentIndex(), 26);
+  EXPECT_EQ(Panel(1), "1 of 3");
+  find.FindNextClick();
+  EXPECT_EQ(Colour("FCity"), QColor(255, 255, 0));
+  EXPECT_EQ(Colour("FComments"), QColor(255, 255, 0));
+  EXPECT_EQ(Colour("FLName"), QColor(Qt::white));
+  find.close();
+  EXPECT_EQ(Colour("FCity"), QColor(Qt::white));
+  EXPECT_EQ(Colour("FComments"), QColor(Qt::white));
+  // While editing the command is off.
+  Click(TSidebarEntry::Edit);
+  EXPECT_FALSE(Main->Action(TCommand::Find)->isEnabled());
+  Click(TSidebarEntry::Cancel);
+  EXPECT_EQ(Main->RouteOf(TCommand::Find), TMain::TRoute::TopScreen);
 }
 
 // Every box and the list show whole in the window's usual size; the picture is for a look.

@@ -173,6 +173,7 @@ TEST_F(ContactBookTest, DeleteAsksByNameAndAContactWithoutALastNameCanGoToo) {
   EXPECT_EQ(Book.PositionText(), "0 of 0");
 }
 
+// The book as the Find dialog's target, walked as the dialog walks it.
 TEST_F(ContactBookTest, FindMatchesWholeValuesOrCommentsAndWrapsRoundBothWays) {
   AddContact("Smithers", "Sam");
   AddContact("smith", "Ann");
@@ -180,49 +181,50 @@ TEST_F(ContactBookTest, FindMatchesWholeValuesOrCommentsAndWrapsRoundBothWays) {
   AddContact("O'Hara", "Kim");
   AddContact("Smith", "Bob", "smith");
   ASSERT_TRUE(Book.Open());
+  TFindWalk walk(Desktop);
   auto hits = [&] {
     QStringList names;
-    for (qint64 key : Book.SearchResults())
+    for (qint64 key : walk.Results())
       names << Scalar("Select FLName || ' ' || FFName from AddBook where FKey = ?", {key}).toString();
     return names;
   };
   // Down: the first hit, then onwards, round to the first again.
   QStringList shown;
   for (int i = 0; i < 4; ++i) {
-    Book.FindNext("SMITH", true);
+    walk.FindNext(Book, "SMITH", true);
     shown << Current("FFName");
   }
   EXPECT_EQ(hits(), (QStringList{"Jones Joe", "smith Ann", "Smith Bob"}));
   EXPECT_EQ(shown, (QStringList{"Joe", "Ann", "Bob", "Joe"}));
+  // The search shows the whole book.
   EXPECT_EQ(Book.Tab(), ShowAllTab);
   EXPECT_EQ(Book.Count(), 5);
+  EXPECT_EQ(Book.PositionText(), "1 of 5");  // Jones comes first of all
   EXPECT_EQ(Book.MatchingColumns("smith"), QStringList{"FComments"});
   // Up: backwards, round to the last.
   shown.clear();
   for (int i = 0; i < 3; ++i) {
-    Book.FindNext("smith", false);
+    walk.FindNext(Book, "smith", false);
     shown << Current("FFName");
   }
   EXPECT_EQ(shown, (QStringList{"Bob", "Ann", "Joe"}));
-  // Afresh with Up: the last hit first.
-  Book.FindStarted();
-  Book.FindNext("smith", false);
-  EXPECT_EQ(Current("FFName"), "Bob");
+  EXPECT_EQ(Book.MatchingColumns("smith"), QStringList{"FComments"});
+  walk.FindNext(Book, "smith", false);
   EXPECT_EQ(Book.MatchingColumns("smith"), (QStringList{"FCompany", "FLName"}));
 
-  Book.FindNext("o'hara", true);
+  walk.FindNext(Book, "o'hara", true);
   EXPECT_EQ(Current(), "O'Hara");
 
   Desktop.AnswerButton(TButton::OK);
-  Book.FindNext("Nobody", true);
+  walk.FindNext(Book, "Nobody", true);
   ASSERT_EQ(Desktop.Calls().size(), 1);
   EXPECT_EQ(Desktop.Calls()[0].Type, TDesktopCall::HeadingBoxCall);
   EXPECT_EQ(Desktop.Calls()[0].Heading, "Find");
   EXPECT_EQ(Desktop.Calls()[0].Text, FormatMessage(1578, "Nobody"));
-  EXPECT_TRUE(Book.SearchResults().empty());
-  // The same text again finds nothing more and says nothing.
-  Book.FindNext("nobody", true);
-  EXPECT_EQ(Desktop.Calls().size(), 1);
+  // While a contact is being edited the book does not search.
+  Book.EditContact();
+  EXPECT_FALSE(Book.CanFind());
+  EXPECT_TRUE(Book.Search("smith").isEmpty());
 }
 
 // The list reads names a block at a time, as they are shown.
