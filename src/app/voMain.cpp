@@ -21,7 +21,9 @@
 #include "app/voSidebar.h"
 #include "shell/voStatusLine.h"
 #include "app/voWindowSettings.h"
+#include "addressbook/voAddrBook.h"
 #include "common/voCommon.h"
+#include "common/voFindDialog.h"
 #include "custom/voAboutBox.h"
 #include "custom/voBanner.h"
 #include "custom/voWebLinks.h"
@@ -271,6 +273,10 @@ void TMain::CreateWindows() {
   // Label files and deleting custom sets work whichever screen is on top.
   SetCommandHandler(TCommand::ImportCustomLabels, [this] { ItemFormWindow->ImportCustomLabelsMenuItemClick(); });
   SetCommandHandler(TCommand::DeleteCustomLabels, [this] { ItemFormWindow->DeleteCustomLabelsMenuItemClick(); });
+  FindDialogWindow = std::make_unique<TFindDialog>(Desktop, this);
+  AddressFormWindow = std::make_unique<TAddressForm>(*this, Desktop, Db, DataChangedDialogWindow.get(),
+                                                     FindDialogWindow.get());
+  SetScreen(AddressBookScreen, AddressFormWindow.get());
   // Makes TLocationAndName and TQuickStartDialogBox, the last two of the order.
   DatabaseCommands = std::make_unique<TDatabaseCommands>(*this, Desktop, Registry, Db, this);
 }

@@ -21,10 +21,12 @@ class QAction;
 class QMenu;
 class QGridLayout;
 class TAboutBox;
+class TAddressForm;
 class TAddNewFolder;
 class TDataChangedDialog;
 class TDeleteCustomLabels;
 class TFolderForm;
+class TFindDialog;
 class TFolderProperties;
 class TGetCollectionOf;
 class TItemForm;
@@ -146,6 +148,8 @@ public:
   TDeleteCustomLabels& DeleteCustomLabels() { return *DeleteCustomLabelsDialog; }
   TOKBottomDlg& OKBottomDlg() { return *OKBottomDialog; }
   TFolderProperties& FolderProperties() { return *FolderPropertiesDialog; }
+  TAddressForm& AddressForm() { return *AddressFormWindow; }
+  TFindDialog& FindDialog() { return *FindDialogWindow; }
 
 public slots:
   // The quick-start dialog (runs only when ExecuteQuickStart allows it).
@@ -234,6 +238,9 @@ private:
   std::unique_ptr<TDeleteCustomLabels> DeleteCustomLabelsDialog;
   std::unique_ptr<TOKBottomDlg> OKBottomDialog;
   std::unique_ptr<TFolderProperties> FolderPropertiesDialog;
+  // The one Find dialog of all screens.
+  std::unique_ptr<TFindDialog> FindDialogWindow;
+  std::unique_ptr<TAddressForm> AddressFormWindow;
   std::unique_ptr<TProgramCustomizer> Customizer;
   // New, Open, Close, Save As, the quick start and the location dialog.
   std::unique_ptr<TDatabaseCommands> DatabaseCommands;

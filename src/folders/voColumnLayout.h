@@ -5,6 +5,8 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
+#include <array>
+#include <optional>
 
 inline constexpr int LayoutPositions = 28;
 inline constexpr int DefaultColumnWidth = 60;
@@ -16,6 +18,9 @@ struct TColumnLayout {
   bool operator==(const TColumnLayout&) const = default;
 };
 
+using TFolderLayout = std::array<TColumnLayout, 28>;
+
+// The width is kept as its size, at most 65535, so it never reaches the field index.
 int EncodeColumn(bool visible, int fieldIndex, int width);
 // The arrangement of position 1..28 from its stored value; null, negative or a field index
 // beyond 27 (a damaged row) gives the default for that position.
@@ -27,3 +32,14 @@ int DefaultColumnValue(int position);
 
 // Writes the default arrangement into a folder's row. False (with a reason) on failure.
 bool SaveDefaultColumns(const QSqlDatabase& db, int folderKey, QString* error = nullptr);
+
+// Every position visible, showing field N - 1, 60 pixels wide.
+TFolderLayout DefaultLayout();
+// The arrangement of the 28 stored values. Null values take their position's default; an
+// arrangement that does not show every field exactly once, or holds a value that is no
+// packing of ours, is read as the default arrangement, so no column is ever lost.
+TFolderLayout DecodeLayout(const QVariantList& stored);
+// A folder's arrangement; nothing when there is no such folder or it could not be read.
+std::optional<TFolderLayout> LoadColumnLayout(const QSqlDatabase& db, int folderKey, QString* error = nullptr);
+// Writes an arrangement into the folder's row with that key. False (with a reason) on failure.
+bool SaveColumnLayout(const QSqlDatabase& db, int folderKey, const TFolderLayout& layout, QString* error = nullptr);

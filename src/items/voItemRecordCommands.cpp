@@ -173,3 +173,112 @@ void TItemRecordCommands::ReportRefusal(const TItemResult& result) {
   View().ReportingRefusal(false);
   if (!result.Column.isEmpty() && Items.IsEditing()) View().FocusField(result.Column, false);
 }
+
+// --- sort, filter and find -------------------------------------------------------------------
+
+void TItemRecordCommands::SortItems(const QString& column, bool descending) {
+  if (Items.State() != TRowsetState::Browse) return;
+  TItemResult result;
+  {
+    TBusy busy(View());
+    result = Items.SortItems(column, descending);
+  }
+  if (!result) ReportRefusal(result);
+  View().ShowRecordPosition();
+  View().UpdateCommands();
+}
+
+TFilterOutcome TItemRecordCommands::ApplyFilter(const QList<TFilterRow>& rows,
+                                                const std::function<QString(const QString&)>& fieldForLabel) {
+  TFilterOutcome outcome;
+  if (Items.State() != TRowsetState::Browse) return outcome;
+  QList<TFilterTerm> terms;
+  QList<int> rowOfTerm;
+  QString connector;  // the joining word of the last used row
+  for (int k = 0; k < rows.size(); ++k) {
+    const TFilterRow& row = rows[k];
+    if (!row.Checked) continue;
+    const QString column = fieldForLabel(row.Caption);
+    if (column.isEmpty()) {
+      Desktop.MessageBox(FormatMessage(55, row.Caption), TMsgKind::Error, TButtons::OK);
+      return {false, k, TFilterBox::Caption};
+    }
+    terms.append({column, row.Operator, row.Value, connector});
+    rowOfTerm << k;
+    connector = row.AndOr;
+  }
+  const TFilterBuild build = BuildFilterCondition(Items.FolderClause(), terms);
+  if (!build.Condition) {
+    const int row = rowOfTerm.value(build.FailedTerm, -1);
+    if (build.MessageNumber == 46 || build.MessageNumber == 47) {
+      Desktop.MessageBox(GetMessage(build.MessageNumber), TMsgKind::Error, TButtons::OK);
+      return {false, row, TFilterBox::Value};
+    }
+    // Only a joining word typed outside the list gets here: the row before it is at fault.
+    const int before = rowOfTerm.value(build.FailedTerm - 1, row);
+    Desktop.MessageBox(QStringLiteral("Rows are joined with AND or OR."), TMsgKind::Error, TButtons::OK);
+    return {false, before, TFilterBox::AndOr};
+  }
+  TItemResult result;
+  {
+    TBusy busy(View());
+    result = Items.ApplyWhere(*build.Condition);
+  }
+  if (!result) ReportRefusal(result);
+  View().ResetFieldColours();
+  View().ShowRecord();
+  View().ShowRecordPosition();
+  View().ShowMainThumbNail();
+  View().UpdateCommands();
+  outcome.Applied = bool(result);
+  return outcome;
+}
+
+void TItemRecordCommands::RemoveFilter() {
+  if (Items.State() != TRowsetState::Browse) return;
+  TItemResult result;
+  {
+    TBusy busy(View());
+    result = Items.RemoveFilter();
+  }
+  if (!result) ReportRefusal(result);
+  View().ResetFieldColours();
+  View().ShowRecord();
+  View().ShowRecordPosition();
+  View().ShowMainThumbNail();
+  View().UpdateCommands();
+}
+
+QList<qint64> TItemRecordCommands::Search(const QString& text, const QStringList& columns) {
+  QList<qint64> hits;
+  if (text.isEmpty() || Items.State() != TRowsetState::Browse) return hits;
+  const qint64 remembered = Items.KeyAt(Items.CurrentIndex());
+  QString error;
+  {
+    TBusy busy(View());
+    // A search covers the whole folder and ends any filter.
+    Items.RemoveFilter();
+    const std::optional<std::vector<qint64>> keys = Items.FindKeys(text, columns, &error);
+    if (keys) hits = QList<qint64>(keys->begin(), keys->end());
+    Items.RequeryItems();
+  }
+  if (!error.isEmpty())
+    Desktop.MessageBox(QStringLiteral("The search could not be run. The database reported: ") + error,
+                       TMsgKind::Error, TButtons::OK);
+  if (hits.isEmpty() && remembered != 0) Items.LocateKey(remembered);
+  View().ResetFieldColours();
+  View().ShowRecord();
+  View().ShowRecordPosition();
+  View().ShowMainThumbNail();
+  View().UpdateCommands();
+  return hits;
+}
+
+void TItemRecordCommands::ShowHit(qint64 key) {
+  if (Items.State() != TRowsetState::Browse) return;
+  Items.LocateKey(key);
+  View().ShowRecord();
+  View().ShowRecordPosition();
+  View().ShowMainThumbNail();
+  View().UpdateCommands();
+}

@@ -43,6 +43,23 @@ public:
 
 enum class TRecordMove { First, Prior, Next, Last };
 
+// One row of the filter dialog: whether it takes part, the caption of its field, the
+// operator, the value and the joining word toward the next used row.
+struct TFilterRow {
+  bool Checked = false;
+  QString Caption;
+  QString Operator = QStringLiteral("=");
+  QString Value;
+  QString AndOr = QStringLiteral("OR");
+};
+// Where a refused filter row must be corrected.
+enum class TFilterBox { None, Caption, Value, AndOr };
+struct TFilterOutcome {
+  bool Applied = false;
+  int Row = -1;
+  TFilterBox Box = TFilterBox::None;
+};
+
 class TItemRecordCommands {
 public:
   TItemRecordCommands(TItemRowset& items, TDesktop& desktop, TItemRecordView* view = nullptr);
@@ -78,6 +95,22 @@ public:
   bool FormCloseQuery();
   // The totals of the whole folder; a failure (not a cancel) is reported.
   TTotalsResult ComputeTotals(const std::function<TTotalsResult(qint64 folderKey)>& compute = {});
+
+  // --- sort, filter and find ---------------------------------------------------------------
+  // Orders the rows by a column; the current record stays current, the filter stays.
+  void SortItems(const QString& column, bool descending);
+  void SortByEntryOrder() { SortItems(QStringLiteral("FRecordNumber"), false); }
+  // The checked rows, joined by the joining word of the used row before. A row that names no
+  // field (55), a date or number that is none (46, 47) is reported and given back with its
+  // box; nothing is applied then. No checked row shows the whole folder.
+  TFilterOutcome ApplyFilter(const QList<TFilterRow>& rows,
+                             const std::function<QString(const QString& caption)>& fieldForLabel);
+  void RemoveFilter();
+  // A new search of the whole folder (it ends any filter): the keys of the items holding the
+  // text in one of the columns. Without a hit the record current before stays current.
+  QList<qint64> Search(const QString& text, const QStringList& columns);
+  // Makes a hit current; a key no longer in the rows leaves the current record.
+  void ShowHit(qint64 key);
 
   // Shows a refusal's words and puts the focus back into the field to correct.
   void ReportRefusal(const TItemResult& result);

@@ -97,6 +97,74 @@ std::optional<TItemCondition> MakeComparison(const QString& column, const QStrin
   return TItemCondition{ItemColumns::Name(index) + QLatin1Char(' ') + knownOp + QStringLiteral(" ?"), {value}};
 }
 
+namespace {
+
+bool IsTextColumn(int index) {
+  return ItemColumns::IsUserColumn(index) && !ItemColumns::IsNumberColumn(index) && index != ItemColumns::DateAcquired;
+}
+
+// The spelling of an operator from the fixed list, or nothing.
+std::optional<QString> KnownOperator(const QString& op) {
+  for (const QString& candidate : ItemColumns::ComparisonOperators())
+    if (candidate != QLatin1String("Like") && candidate == op.trimmed()) return candidate;
+  return std::nullopt;
+}
+
+}  // namespace
+
+QString OrderFor(const QString& column, bool descending) {
+  const int index = ItemColumns::IndexOf(column);
+  if (index < 0) return {};
+  QString order = ItemColumns::Name(index);
+  if (IsTextColumn(index)) order += QStringLiteral(" COLLATE NOCASE");
+  if (descending) order += QStringLiteral(" DESC");
+  return order;
+}
+
+TFilterBuild BuildFilterCondition(const QString& folderClause, const QList<TFilterTerm>& terms) {
+  TFilterBuild build;
+  QString sql;
+  QVariantList parameters;
+  for (int t = 0; t < terms.size(); ++t) {
+    const TFilterTerm& term = terms[t];
+    const auto fail = [&](int message) {
+      build.FailedTerm = t;
+      build.MessageNumber = message;
+      return build;
+    };
+    const int index = ItemColumns::IndexOf(term.Column);
+    const std::optional<QString> op = KnownOperator(term.Operator);
+    if (!ItemColumns::IsUserColumn(index) || !op) return fail(0);
+    QString connector;
+    if (!sql.isEmpty()) {
+      const QString word = term.Connector.trimmed().toUpper();
+      if (word != QLatin1String("AND") && word != QLatin1String("OR")) return fail(0);
+      connector = QLatin1Char(' ') + word + QLatin1Char(' ');
+    }
+    const QString name = ItemColumns::Name(index);
+    const TSqlLiteral literal = BuildSqlLiteral(name, term.Value);
+    if (literal.Code != 0) return fail(literal.Code);
+    QString comparison;
+    if (ItemColumns::IsNumberColumn(index)) {
+      comparison = name + QLatin1Char(' ') + *op + QStringLiteral(" ?");
+    } else if (index == ItemColumns::DateAcquired) {
+      // Stored dates may carry a time; the day is what the user compares.
+      comparison = QStringLiteral("substr(%1, 1, 10) %2 ?").arg(name, *op);
+    } else if (index == ItemColumns::Comments && (*op == QLatin1String("=") || *op == QLatin1String("<>"))) {
+      comparison = name + (*op == QLatin1String("=") ? QStringLiteral(" LIKE ?") : QStringLiteral(" NOT LIKE ?"));
+    } else {
+      comparison = name + QStringLiteral(" COLLATE NOCASE ") + *op + QStringLiteral(" ?");
+    }
+    sql += connector + comparison;
+    // Comments compare with the value itself except for the containment test.
+    parameters << (index == ItemColumns::Comments && !comparison.contains(QLatin1String("LIKE")) ? QVariant(term.Value)
+                                                                                               : literal.Bound);
+  }
+  build.Condition = TItemCondition{sql.isEmpty() ? folderClause : folderClause + QStringLiteral(" AND (") + sql + QLatin1Char(')'),
+                                   parameters};
+  return build;
+}
+
 TItemRowset::TItemRowset(TDatabase& database, QObject* parent)
     : QObject(parent), Database(database), Cache(RowCacheSize) {}
 
@@ -198,8 +266,44 @@ bool TItemRowset::IsFilterOn() const {
 TItemResult TItemRowset::SortItems(const QString& column, bool descending) {
   const int index = ItemColumns::IndexOf(column);
   if (index < 0 || State_ == TRowsetState::Inactive || IsEditing()) return TItemResult::Failure({});
-  const QString order = ItemColumns::Name(index) + (descending ? QStringLiteral(" DESC") : QString());
-  return Reload(Where, order, KeyAt(Current));
+  const TItemResult result = Reload(Where, OrderFor(column, descending), KeyAt(Current));
+  if (result) {
+    SortedColumn = ItemColumns::Name(index);
+    SortedDescending = descending;
+  }
+  return result;
+}
+
+std::optional<std::vector<qint64>> TItemRowset::FindKeys(const QString& text, const QStringList& columns,
+                                                         QString* error) const {
+  QStringList terms;
+  QVariantList parameters{Folder};
+  for (const QString& column : columns) {
+    const int index = ItemColumns::IndexOf(column);
+    if (!ItemColumns::IsUserColumn(index)) continue;
+    const TSqlLiteral literal = BuildSqlLiteral(ItemColumns::Name(index), text);
+    // A text that is no number or no date leaves those columns out.
+    if (literal.Code != 0) continue;
+    const QString name = ItemColumns::Name(index);
+    if (ItemColumns::IsNumberColumn(index)) terms << name + QStringLiteral(" = ?");
+    else if (index == ItemColumns::DateAcquired) terms << QStringLiteral("substr(%1, 1, 10) = ?").arg(name);
+    else terms << name + QStringLiteral(" LIKE ?");
+    parameters << literal.Bound;
+  }
+  std::vector<qint64> keys;
+  if (terms.isEmpty()) return keys;
+  QSqlQuery query(Database.Connection());
+  query.setForwardOnly(true);
+  query.prepare(QStringLiteral("SELECT FItemKey FROM Items WHERE FItemFolderKey = ? AND (%1) ORDER BY FItemKey")
+                    .arg(terms.join(QStringLiteral(" OR "))));
+  for (const QVariant& value : parameters) query.addBindValue(value);
+  if (!query.exec()) {
+    const QString failure = LogFailedSql(query);
+    if (error) *error = failure;
+    return std::nullopt;
+  }
+  while (query.next()) keys.push_back(query.value(0).toLongLong());
+  return keys;
 }
 
 bool TItemRowset::ReadKeys(const TItemCondition& condition, const QString& order, std::vector<qint64>& keys,
@@ -237,6 +341,10 @@ TItemResult TItemRowset::Reload(const TItemCondition& condition, const QString& 
   emit RowsAboutToReset();
   Keys = std::move(keys);
   Where = condition;
+  if (order != Order) {
+    SortedColumn.clear();
+    SortedDescending = false;
+  }
   Order = order;
   int current = Keys.empty() ? -1 : 0;
   if (keepKey != 0) {

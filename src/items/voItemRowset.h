@@ -54,6 +54,29 @@ struct TItemCondition {
 // the operator is not one of the fixed comparison operators.
 std::optional<TItemCondition> MakeComparison(const QString& column, const QString& op, const QVariant& value);
 
+// One row of a filter as the user typed it: the column, one of "=", ">", "<", ">=", "<=",
+// "<>", the value, and "AND" or "OR" joining it to the row before (ignored on the first).
+struct TFilterTerm {
+  QString Column;
+  QString Operator;
+  QString Value;
+  QString Connector;
+};
+// The condition of a filter: the folder clause, then the terms in brackets. Numbers compare as
+// numbers, dates on their ISO date part, text without regard to case; a comments row with
+// "=" or "<>" asks whether the comments contain the value. Failure names the term and why:
+// message 46 (a date that is no date), 47 (a number that is no number), or 0 for a column,
+// operator or joining word outside the fixed lists.
+struct TFilterBuild {
+  std::optional<TItemCondition> Condition;
+  int FailedTerm = -1;
+  int MessageNumber = 0;
+};
+TFilterBuild BuildFilterCondition(const QString& folderClause, const QList<TFilterTerm>& terms);
+// The ORDER BY text of a sort on a column: text without regard to case; empty for a column
+// outside ITEMS.
+QString OrderFor(const QString& column, bool descending);
+
 class TItemRowset : public QObject {
   Q_OBJECT
 
@@ -93,6 +116,16 @@ public:
   TItemResult SortByEntryOrder() { return SortItems(QStringLiteral("FRecordNumber"), false); }
   // The order in force: empty for the database's natural order, else e.g. "FItem DESC".
   QString OrderBy() const { return Order; }
+  // The column sorted on and the direction; an empty column for the natural order.
+  QString SortColumn() const { return SortedColumn; }
+  bool SortDescending() const { return SortedDescending; }
+
+  // The keys of the folder's items that hold the text in one of the columns, in key order:
+  // a text column when its whole value matches (without regard to ASCII case; "%" and "_"
+  // are wildcards), the comments when they contain it, a number column when the text is a
+  // number equal to it, the date when the text is that date. Nothing when the query failed.
+  std::optional<std::vector<qint64>> FindKeys(const QString& text, const QStringList& columns,
+                                              QString* error = nullptr) const;
 
   // The totals of the whole open folder (a filter does not narrow them); afterwards the
   // rowset is re-read with the condition in force, so the first row is current again.
@@ -208,6 +241,8 @@ private:
   QString Name;
   TItemCondition Where;
   QString Order;
+  QString SortedColumn;
+  bool SortedDescending = false;
   std::vector<qint64> Keys;
   int Current = -1;
   int CurrentBeforeInsert = -1;

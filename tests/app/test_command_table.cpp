@@ -261,6 +261,15 @@ TEST_F(CommandWalkTest, EveryEnabledEntryHasAHandlerOrIsListedAsNotBuiltYet) {
   ASSERT_EQ(Main->TopScreen(), FolderScreen);
   Look(QStringLiteral("folder list"));
   Click(TSidebarEntry::Close);
+  ASSERT_TRUE(Main->RunCommand(TCommand::AddressBook));
+  ASSERT_EQ(Main->TopScreen(), AddressBookScreen);
+  Look(QStringLiteral("address book"));
+  Click(TSidebarEntry::Add);
+  ASSERT_TRUE(SidebarOn(TSidebarEntry::Save));
+  Look(QStringLiteral("address book, editing"));
+  Click(TSidebarEntry::Cancel);
+  Click(TSidebarEntry::Close);
+  ASSERT_EQ(Main->TopScreen(), NoScreen);
   ASSERT_TRUE(Main->RunCommand(TCommand::CloseDatabase));
   ASSERT_FALSE(Main->Database().IsOpen());
   Look(QStringLiteral("no database"));
