@@ -32,7 +32,7 @@ constexpr int SaveCommand = 4;
 TItemForm::TItemForm(TScreenHost& host, TDesktop& desktop, TRegistry& registry, TDatabase& database,
                      QWidget* parent)
     : QWidget(parent), Host(host), Desktop(desktop), Registry(registry), Database(database), Items(database),
-      RecordCommands(Items, desktop, this) {
+      RecordCommands(Items, desktop, this), Images(Items, database, desktop) {
   setObjectName(QStringLiteral("ItemForm"));
   setAutoFillBackground(true);  // the tab row has the window's colour, not the banner's
   Items.SetCaptionSource([this](const QString& column) { return LabelForField(column); });
@@ -62,8 +62,15 @@ TItemForm::TItemForm(TScreenHost& host, TDesktop& desktop, TRegistry& registry, 
   TotalsTab = new TTotalsPage;
   PageControl->addTab(TotalsTab, QIcon(QStringLiteral(":/icons/tabtotals.svg")), QStringLiteral("&Totals"));
 
-  ImagesTab = new TImagesPage(RecordCommands);
+  ImagesTab = new TImagesPage(RecordCommands, Images);
   PageControl->addTab(ImagesTab, QIcon(QStringLiteral(":/icons/tabimages.svg")), QStringLiteral("Ima&ges"));
+  ImagesTab->SetPageShowing([this](int page) { return OnTop() && ActivePage() == page; });
+  Images.SetView(ImagesTab);
+  connect(ImagesTab, &TImagesPage::MainThumbnailChanged, ItemsTab, &TItemsPage::ShowMainThumbNail);
+  connect(ImagesTab, &TImagesPage::CommandsChanged, this, [this] { Host.UpdateCommands(); });
+  // Another item current (a move, a deletion, a new order): its strip is rebuilt or dropped.
+  connect(&Items, &TItemRowset::CurrentChanged, &Images, &TImageCommands::RecordChanged);
+  connect(&Items, &TItemRowset::RowsReset, &Images, &TImageCommands::RecordChanged);
   connect(PageControl, &QTabWidget::currentChanged, this, &TItemForm::PageChanged);
 
   // The Items page shows each new current record itself; the grid follows it here.
@@ -130,8 +137,7 @@ void TItemForm::ResetFieldColours() { ItemsTab->ResetFieldColours(); }
 
 void TItemForm::HideMainThumbNail() { ItemsTab->HideMainThumbNail(); }
 
-// The item's pictures arrive with the Images page; until then the box stays hidden.
-void TItemForm::ShowMainThumbNail() { ItemsTab->HideMainThumbNail(); }
+void TItemForm::ShowMainThumbNail() { Images.ShowMainThumbNail(); }
 
 void TItemForm::UpdateCommands() { Host.UpdateCommands(); }
 
@@ -318,6 +324,7 @@ void TItemForm::EnterPage(int page) {
       status.SetSingleTextMode(false);
       ShowRecordPosition();
       ShowEditState();
+      Images.RefreshThumbnails();
       break;
     default: break;
   }
@@ -349,6 +356,7 @@ void TItemForm::Pushed() {
 
 void TItemForm::Closing() {
   ResetFieldColours();
+  Images.Invalidate();
 }
 
 TScreenState TItemForm::State() const {
@@ -359,6 +367,8 @@ TScreenState TItemForm::State() const {
   state.Page = ActivePage();
   state.Position = Items.CurrentIndex() + 1;
   state.Count = Items.RecordCount();
+  state.ItemHasPictures = Images.CurrentItemHasImages();
+  state.ViewerHasPictures = !Images.Thumbnails().isEmpty();
   return state;
 }
 
@@ -385,4 +395,7 @@ void TItemForm::RegisterCommands(TCommandHandlers& handlers) {
   handlers.On(TCommand::NextRecord, [this] { NextRecord(); });
   handlers.On(TCommand::LastRecord, [this] { LastRecord(); });
   handlers.On(TCommand::ChangeLabels, [this] { ChangeLabelsMenuItemClick(); });
+  handlers.On(TCommand::AttachImage, [this] { Images.AttachImages(); });
+  handlers.On(TCommand::RemoveImage, [this] { Images.RemoveSelectedImage(); });
+  handlers.On(TCommand::LaunchPaint, [this] { Images.OpenInPaint(); });
 }

@@ -13,6 +13,7 @@
 #include "folders/voFolder.h"
 #include "items/voItemRecordCommands.h"
 #include "items/voItemRowset.h"
+#include "images/voImageCommands.h"
 
 class QTabWidget;
 class TDataChangedDialog;
@@ -52,6 +53,7 @@ public:
   TItemRowset& Rowset() { return Items; }
   const TItemRowset& Rowset() const { return Items; }
   TItemRecordCommands& Commands() { return RecordCommands; }
+  TImageCommands& ImageCommands() { return Images; }
   // The columns bound to the 27 edit boxes and the memo (the state box is not one).
   const QStringList& DataFieldNames() const;
 
@@ -143,6 +145,7 @@ private:
   TDatabase& Database;
   TItemRowset Items;
   TItemRecordCommands RecordCommands;
+  TImageCommands Images;
   TItemDialogs Dialogs;
 
   QTabWidget* PageControl = nullptr;

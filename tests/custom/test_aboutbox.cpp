@@ -57,12 +57,12 @@ TEST(AboutBox, ShowsTheProgramImageOnlyForAnExistingFileOfAnAcceptedType) {
   QImage image(400, 300, QImage::Format_RGB32);
   image.fill(Qt::darkGreen);
   ASSERT_TRUE(image.save(temp.File("me.jpg"), "JPEG"));
-  ASSERT_TRUE(image.save(temp.File("me.png"), "PNG"));
+  ASSERT_TRUE(image.save(temp.File("me.svg"), "PNG"));
   struct Case {
     QString stored;
     bool own;
   };
-  const Case cases[] = {{"", false}, {temp.File("me.png"), false}, {temp.File("gone.jpg"), false},
+  const Case cases[] = {{"", false}, {temp.File("me.svg"), false}, {temp.File("gone.jpg"), false},
                         {temp.File("me.jpg"), true}};
   for (const Case& c : cases) {
     registry.WriteProgramImage(c.stored);
