@@ -121,12 +121,36 @@ void CopyFileOverwrite(const QString& source, const QString& target) {
   out.commit();
 }
 
-bool IsImageExtension(const QString& extensionWithDot) {
-  static const char* const extensions[] = {".bmp", ".ico", ".wmf", ".emf", ".jpg", ".jpeg"};
+namespace {
+// The picture kinds the program shows, by extension, with the word its messages use. PNG, GIF,
+// WebP and TIFF are what pictures mostly are today, and Qt reads them.
+struct TPictureKind {
+  const char* Extension;
+  const char* Word;
+};
+constexpr TPictureKind PictureKinds[] = {
+    {".bmp", "bitmap"}, {".ico", "icon"}, {".wmf", "wmf"},   {".emf", "emf"},   {".jpg", "jpg or jpeg"},
+    {".jpeg", "jpg or jpeg"}, {".png", "png"}, {".gif", "gif"}, {".webp", "webp"}, {".tif", "tiff"},
+    {".tiff", "tiff"}};
+}  // namespace
+
+bool IsImageExtension(const QString& extensionWithDot) { return !ImageKindWord(extensionWithDot).isEmpty(); }
+
+QString ImageKindWord(const QString& extensionWithDot) {
   const QString folded = FoldAsciiCase(extensionWithDot);
-  for (const char* e : extensions)
-    if (folded == QLatin1String(e)) return true;
-  return false;
+  for (const TPictureKind& kind : PictureKinds)
+    if (folded == QLatin1String(kind.Extension)) return QString::fromLatin1(kind.Word);
+  return {};
+}
+
+QString ImageExtension(const QString& fileName) {
+  const QString suffix = QFileInfo(fileName).suffix();
+  return suffix.isEmpty() ? QString() : QStringLiteral(".") + suffix;
+}
+
+bool IsMetafileExtension(const QString& extensionWithDot) {
+  const QString folded = FoldAsciiCase(extensionWithDot);
+  return folded == QLatin1String(".wmf") || folded == QLatin1String(".emf");
 }
 
 // --- web and mail -----------------------------------------------------------------------

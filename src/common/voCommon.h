@@ -29,6 +29,11 @@ QString JoinPath(const QString& folder, const QString& fileName);
 QString ProgramFolderFile(const QString& fileName);
 void CopyFileOverwrite(const QString& source, const QString& target);
 bool IsImageExtension(const QString& extensionWithDot);
+// "bitmap", "jpg or jpeg", ...: the kind word of message 63; empty for a kind not shown.
+QString ImageKindWord(const QString& extensionWithDot);
+// The file name's extension with its dot ("" when it has none).
+QString ImageExtension(const QString& fileName);
+bool IsMetafileExtension(const QString& extensionWithDot);
 
 // --- web and mail ---------------------------------------------------------------------
 QString StripHttpPrefix(const QString& address);

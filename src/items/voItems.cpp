@@ -32,7 +32,8 @@ constexpr int SaveCommand = 4;
 TItemForm::TItemForm(TScreenHost& host, TDesktop& desktop, TRegistry& registry, TDatabase& database,
                      QWidget* parent)
     : QWidget(parent), Host(host), Desktop(desktop), Registry(registry), Database(database), Items(database),
-      RecordCommands(Items, desktop, this), CopyPasteCommands(Items, database, desktop, RecordCommands, this) {
+      RecordCommands(Items, desktop, this), CopyPasteCommands(Items, database, desktop, RecordCommands, this),
+      Images(Items, database, desktop) {
   setObjectName(QStringLiteral("ItemForm"));
   setAutoFillBackground(true);  // the tab row has the window's colour, not the banner's
   Items.SetCaptionSource([this](const QString& column) { return LabelForField(column); });
@@ -62,8 +63,15 @@ TItemForm::TItemForm(TScreenHost& host, TDesktop& desktop, TRegistry& registry, 
   TotalsTab = new TTotalsPage;
   PageControl->addTab(TotalsTab, QIcon(QStringLiteral(":/icons/tabtotals.svg")), QStringLiteral("&Totals"));
 
-  ImagesTab = new TImagesPage(RecordCommands);
+  ImagesTab = new TImagesPage(RecordCommands, Images);
   PageControl->addTab(ImagesTab, QIcon(QStringLiteral(":/icons/tabimages.svg")), QStringLiteral("Ima&ges"));
+  ImagesTab->SetPageShowing([this](int page) { return OnTop() && ActivePage() == page; });
+  Images.SetView(ImagesTab);
+  connect(ImagesTab, &TImagesPage::MainThumbnailChanged, ItemsTab, &TItemsPage::ShowMainThumbNail);
+  connect(ImagesTab, &TImagesPage::CommandsChanged, this, [this] { Host.UpdateCommands(); });
+  // Another item current (a move, a deletion, a new order): its strip is rebuilt or dropped.
+  connect(&Items, &TItemRowset::CurrentChanged, &Images, &TImageCommands::RecordChanged);
+  connect(&Items, &TItemRowset::RowsReset, &Images, &TImageCommands::RecordChanged);
   connect(PageControl, &QTabWidget::currentChanged, this, &TItemForm::PageChanged);
 
   // The Items page shows each new current record itself; the grid follows it here.
@@ -130,8 +138,7 @@ void TItemForm::ResetFieldColours() { ItemsTab->ResetFieldColours(); }
 
 void TItemForm::HideMainThumbNail() { ItemsTab->HideMainThumbNail(); }
 
-// The item's pictures arrive with the Images page; until then the box stays hidden.
-void TItemForm::ShowMainThumbNail() { ItemsTab->HideMainThumbNail(); }
+void TItemForm::ShowMainThumbNail() { Images.ShowMainThumbNail(); }
 
 // A paste refreshes the commands once, when its record is complete.
 void TItemForm::UpdateCommands() {
@@ -321,6 +328,7 @@ void TItemForm::EnterPage(int page) {
       status.SetSingleTextMode(false);
       ShowRecordPosition();
       ShowEditState();
+      Images.RefreshThumbnails();
       break;
     default: break;
   }
@@ -353,6 +361,7 @@ void TItemForm::Pushed() {
 void TItemForm::Closing() {
   LeaveLabelEditor();
   ResetFieldColours();
+  Images.Invalidate();
 }
 
 TScreenState TItemForm::State() const {
@@ -365,6 +374,8 @@ TScreenState TItemForm::State() const {
   state.Count = Items.RecordCount();
   state.LabelMode = EditingLabels;
   state.RecordCopied = CopyPasteCommands.HasCopiedRecord();
+  state.ItemHasPictures = Images.CurrentItemHasImages();
+  state.ViewerHasPictures = !Images.Thumbnails().isEmpty();
   return state;
 }
 
@@ -397,4 +408,7 @@ void TItemForm::RegisterCommands(TCommandHandlers& handlers) {
   handlers.On(TCommand::CreateCustomLabels, [this] { CreateCustomLabelsMenuItemClick(); });
   handlers.On(TCommand::SaveLabels, [this] { SaveCustomLabels(); });
   handlers.On(TCommand::ExportCurrentLabels, [this] { ExportCurrentLabelsMenuItemClick(); });
+  handlers.On(TCommand::AttachImage, [this] { Images.AttachImages(); });
+  handlers.On(TCommand::RemoveImage, [this] { Images.RemoveSelectedImage(); });
+  handlers.On(TCommand::LaunchPaint, [this] { Images.OpenInPaint(); });
 }

@@ -14,6 +14,7 @@
 #include "items/voCopyPasteCommands.h"
 #include "items/voItemRecordCommands.h"
 #include "items/voItemRowset.h"
+#include "images/voImageCommands.h"
 
 class QTabWidget;
 class TDataChangedDialog;
@@ -58,6 +59,7 @@ public:
   const TItemRowset& Rowset() const { return Items; }
   TItemRecordCommands& Commands() { return RecordCommands; }
   TCopyPasteCommands& CopyPaste() { return CopyPasteCommands; }
+  TImageCommands& ImageCommands() { return Images; }
   // The columns bound to the 27 edit boxes and the memo (the state box is not one).
   const QStringList& DataFieldNames() const;
 
@@ -172,6 +174,7 @@ private:
   TItemRowset Items;
   TItemRecordCommands RecordCommands;
   TCopyPasteCommands CopyPasteCommands;
+  TImageCommands Images;
   TItemDialogs Dialogs;
 
   QTabWidget* PageControl = nullptr;

@@ -501,8 +501,16 @@ void TItemsPage::ApplyControls(bool navigator, std::optional<bool> buySell, std:
   if (calendar) CalendarSpeedButton->setEnabled(*calendar);
 }
 
-// The item's pictures arrive with the Images page; until then the box stays hidden.
-void TItemsPage::HideMainThumbNail() { MainThumbNail->hide(); }
+void TItemsPage::HideMainThumbNail() {
+  MainThumbNail->ClearPicture();
+  MainThumbNail->hide();
+}
+
+void TItemsPage::ShowMainThumbNail(const QImage& picture) {
+  if (picture.isNull()) return HideMainThumbNail();
+  MainThumbNail->setPixmap(QPixmap::fromImage(picture));
+  MainThumbNail->show();
+}
 
 bool TItemsPage::IsFieldLabelHint(const QString& hint) const {
   if (hint.isEmpty()) return false;

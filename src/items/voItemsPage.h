@@ -11,6 +11,7 @@
 #include "items/voItemWidgets.h"
 
 class QComboBox;
+class QImage;
 class QPlainTextEdit;
 class QLineEdit;
 class QScrollArea;
@@ -67,6 +68,8 @@ public:
   void ShowPosition(int position, int count);
   void ApplyControls(bool navigator, std::optional<bool> buySell, std::optional<bool> calendar);
   void HideMainThumbNail();
+  // The item's first picture, shrunk to the box; a null picture hides the box.
+  void ShowMainThumbNail(const QImage& picture);
 
   void GoogleSearchClick();
   void BuySellImageClick();

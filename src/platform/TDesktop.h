@@ -44,6 +44,8 @@ public:
   virtual QString SaveFileName(const TFileDialogRequest& request) = 0;
   virtual QString FolderName(const QString& caption, const QString& startFolder) = 0;
   virtual QString PictureFileName(const TFileDialogRequest& request) = 0;
+  // The picture dialog with several files selectable; empty when cancelled.
+  virtual QStringList PictureFileNames(const TFileDialogRequest& request) = 0;
 
   // Hands an address (web page, mailto:, local file) to the desktop's default application.
   virtual bool OpenUrl(const QUrl& url) = 0;

@@ -14,6 +14,10 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <QFileInfo>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include "common/voPictureLoad.h"
 #include "common/voProgress.h"
 #include "common/voWaitCursor.h"
 
@@ -126,14 +130,47 @@ QString TQtDesktop::FolderName(const QString& caption, const QString& startFolde
   return QFileDialog::getExistingDirectory(ParentWindow(), caption, startFolder);
 }
 
-QString TQtDesktop::PictureFileName(const TFileDialogRequest& request) {
-  // Qt's own dialog, so the preview widget of a later version can be attached to it.
-  QFileDialog dialog(ParentWindow(), request.Caption, request.StartPath);
+namespace {
+
+// The picture dialog: Qt's own file dialog with a preview of the file under the cursor, read
+// off the window's thread at the preview's size.
+QStringList RunPictureDialog(QWidget* parent, const TFileDialogRequest& request, QFileDialog::FileMode mode) {
+  QFileDialog dialog(parent, request.Caption, request.StartPath);
   dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setFileMode(mode);
   if (!request.Filters.isEmpty()) dialog.setNameFilters(request.Filters);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  return dialog.selectedFiles().constFirst();
+  auto* preview = new QLabel(&dialog);
+  preview->setObjectName(QStringLiteral("PicturePreview"));
+  preview->setFixedSize(200, 200);
+  preview->setAlignment(Qt::AlignCenter);
+  preview->setFrameShape(QFrame::StyledPanel);
+  if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
+    grid->addWidget(preview, 0, grid->columnCount(), grid->rowCount(), 1);
+  auto* watcher = new QFutureWatcher<QImage>(&dialog);
+  QObject::connect(watcher, &QFutureWatcher<QImage>::finished, preview, [watcher, preview] {
+    const QImage image = watcher->result();
+    preview->setPixmap(image.isNull() ? QPixmap() : QPixmap::fromImage(image));
+  });
+  QObject::connect(&dialog, &QFileDialog::currentChanged, preview, [watcher, preview](const QString& path) {
+    preview->clear();
+    if (!QFileInfo(path).isFile()) return;
+    // A newer choice replaces the read in flight; its result is never shown.
+    watcher->setFuture(QtConcurrent::run([path] { return ReadPicture(path, QSize(196, 196)).Image; }));
+  });
+  const int result = dialog.exec();
+  watcher->waitForFinished();
+  if (result != QDialog::Accepted) return {};
+  return dialog.selectedFiles();
+}
+
+}  // namespace
+
+QString TQtDesktop::PictureFileName(const TFileDialogRequest& request) {
+  return RunPictureDialog(ParentWindow(), request, QFileDialog::ExistingFile).value(0);
+}
+
+QStringList TQtDesktop::PictureFileNames(const TFileDialogRequest& request) {
+  return RunPictureDialog(ParentWindow(), request, QFileDialog::ExistingFiles);
 }
 
 bool TQtDesktop::OpenUrl(const QUrl& url) { return QDesktopServices::openUrl(url); }

@@ -16,6 +16,7 @@ public:
   QString SaveFileName(const TFileDialogRequest& request) override;
   QString FolderName(const QString& caption, const QString& startFolder) override;
   QString PictureFileName(const TFileDialogRequest& request) override;
+  QStringList PictureFileNames(const TFileDialogRequest& request) override;
   bool OpenUrl(const QUrl& url) override;
   int ExecModal(QDialog& dialog) override;
   void RunWithProgress(const QString& caption, TProgress& progress,

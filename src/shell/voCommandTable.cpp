@@ -68,7 +68,7 @@ const TMenuLine Lines[] = {
     Separator(M::Record),
     Entry(M::Record, C::AttachImage, "AttachImageMenuItem", "Add Ima&ge", 53),
     Entry(M::Record, C::RemoveImage, "RemoveImageMenuItem", "&Delete Image", 54),
-    Entry(M::Record, C::LaunchPaint, "LaunchMsPaintMenuItem", "Launch Microsoft \u00AE Paint", 69, NoKey, "\u00AE"),
+    Entry(M::Record, C::LaunchPaint, "LaunchMsPaintMenuItem", "Open in Picture Program", 69, NoKey, "\u00AE"),
     Separator(M::Record),
     Entry(M::Record, C::Copy, "CopyMenuItem", "Copy", 10, QKeyCombination(Qt::Key_F5)),
     Entry(M::Record, C::Paste, "PasteMenuItem", "Paste", 11, QKeyCombination(Qt::Key_F6)),
@@ -148,8 +148,6 @@ const TCommand NotBuiltYet[] = {
     C::Backup, C::RestoreBackup,
     // exports
     C::ExportCsv, C::ExportXml,
-    // pictures
-    C::AttachImage, C::RemoveImage, C::LaunchPaint,
     // find, filter and sort of the items (the folder list sorts already)
     C::SortUp, C::SortDown, C::UndoSort, C::AdvancedSort, C::Filter, C::RemoveFilter, C::Find,
     // the View All columns

@@ -9,6 +9,8 @@
 #include <set>
 
 #include "MainFixture.h"
+#include "images/ImagesFixture.h"
+#include "items/voItems.h"
 #include "common/voMessages.h"
 #include "shell/voCommandTable.h"
 #include "support/TMainOverDatabase.h"
@@ -102,7 +104,7 @@ RecordMenu | &Record | 2
   -
   AttachImageMenuItem | Add Ima&ge | 53 | 
   RemoveImageMenuItem | &Delete Image | 54 | 
-  LaunchMsPaintMenuItem | Launch Microsoft ® Paint | Launch Microsoft ® Paint to view/edit an image | 
+  LaunchMsPaintMenuItem | Open in Picture Program | Launch Microsoft ® Paint to view/edit an image | 
   -
   CopyMenuItem | Copy | 10 | F5
   PasteMenuItem | Paste | 11 | F6
@@ -181,6 +183,11 @@ protected:
     for (int number : {1, 2})
       Exec(QStringLiteral("Insert into Items (FRecordNumber, FItemFolderKey, FItem) values (?, ?, ?)"),
            {number, folder, QStringLiteral("coin %1").arg(number)});
+    // The items have a picture, so the picture commands have something to work on.
+    const QString picture = MakePictureFile(Temp, QStringLiteral("coin.png"));
+    Exec(QStringLiteral("Insert into Images (FItemFolderKey, FItemKey, FImage) "
+                        "select FItemFolderKey, FItemKey, ? from Items"),
+         {picture});
     Main->LoadFolderTree();
     Click(TSidebarEntry::Folders);
     ASSERT_EQ(Main->TopScreen(), FolderScreen);
@@ -195,6 +202,7 @@ protected:
     auto* pages = Main->findChild<QTabWidget*>(QStringLiteral("PageControl"));
     ASSERT_NE(pages, nullptr);
     pages->setCurrentIndex(page);
+    Settle(Main->ItemForm().ImageCommands());
     Main->UpdateCommands();
   }
 
@@ -312,7 +320,6 @@ TEST_F(CommandWalkTest, ChoosingAnEntryThatIsNotBuiltYetSaysSoWithItsCaption) {
   chosen("Backup", [&] { Main->Action(TCommand::Backup)->trigger(); });
   chosen("Help", [&] { Click(TSidebarEntry::Help); });
   ASSERT_NO_FATAL_FAILURE(OpenFolderWithItems());
-  chosen("Add Image", [&] { Click(TSidebarEntry::AddImage); });
   chosen("Basic Report (Tabular)", [&] { Main->Action(TCommand::BasicReportTabular)->trigger(); });
   chosen("Sort Up", [&] { Main->Action(TCommand::SortUp)->trigger(); });
   // The quick start's Help, with no viewer plugged in.

@@ -49,9 +49,12 @@ TEST(PathHelpers, JoinPathKeepsExactlyOneSeparator) {
 }
 
 TEST(PathHelpers, ImageExtensionsIgnoreCase) {
-  for (const char* yes : {".BMP", ".ico", ".Wmf", ".emf", ".jpg", ".JPEG"})
+  for (const char* yes : {".BMP", ".ico", ".Wmf", ".emf", ".jpg", ".JPEG", ".png", ".GIF", ".webp", ".tif", ".TIFF"})
     EXPECT_TRUE(IsImageExtension(yes)) << yes;
-  for (const char* no : {".png", "jpg", ".jpe", ""}) EXPECT_FALSE(IsImageExtension(no)) << no;
+  for (const char* no : {".svg", "jpg", ".jpe", ".txt", ""}) EXPECT_FALSE(IsImageExtension(no)) << no;
+  EXPECT_EQ(ImageKindWord(".JPEG"), "jpg or jpeg");
+  EXPECT_EQ(ImageKindWord(".bmp"), "bitmap");
+  EXPECT_EQ(ImageKindWord(".Tif"), "tiff");
 }
 
 TEST(PathHelpers, ProgramFolderFileDropsTheFolderOfItsArgument) {

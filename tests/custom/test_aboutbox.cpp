@@ -9,6 +9,9 @@
 #include "custom/voAboutBox.h"
 #include "custom/voLinkLabel.h"
 #include "custom/voPictureBox.h"
+#include <QFile>
+
+#include "support/MetafileSamples.h"
 #include "support/TScriptedDesktop.h"
 #include "support/TTempFolder.h"
 
@@ -57,12 +60,12 @@ TEST(AboutBox, ShowsTheProgramImageOnlyForAnExistingFileOfAnAcceptedType) {
   QImage image(400, 300, QImage::Format_RGB32);
   image.fill(Qt::darkGreen);
   ASSERT_TRUE(image.save(temp.File("me.jpg"), "JPEG"));
-  ASSERT_TRUE(image.save(temp.File("me.png"), "PNG"));
+  ASSERT_TRUE(image.save(temp.File("me.svg"), "PNG"));
   struct Case {
     QString stored;
     bool own;
   };
-  const Case cases[] = {{"", false}, {temp.File("me.png"), false}, {temp.File("gone.jpg"), false},
+  const Case cases[] = {{"", false}, {temp.File("me.svg"), false}, {temp.File("gone.jpg"), false},
                         {temp.File("me.jpg"), true}};
   for (const Case& c : cases) {
     registry.WriteProgramImage(c.stored);
@@ -76,5 +79,24 @@ TEST(AboutBox, ShowsTheProgramImageOnlyForAnExistingFileOfAnAcceptedType) {
       EXPECT_EQ(box.UsersImage().PictureRect().width(), 230);
       EXPECT_NEAR(box.UsersImage().PictureRect().height(), 172.5, 1);
     }
+  }
+}
+
+TEST(AboutBox, DrawsAWmfOrEmfProgramImage) {
+  TTempFolder temp;
+  TScriptedDesktop desktop;
+  TRegistry registry(desktop, temp.Settings());
+  for (const QString& name : {QStringLiteral("logo.wmf"), QStringLiteral("logo.EMF")}) {
+    QFile file(temp.File(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(name.endsWith("wmf") ? MetafileSamples::RedSquareWmf() : MetafileSamples::RedSquareEmf());
+    file.close();
+    registry.WriteProgramImage(file.fileName());
+    TAboutBox box(registry, desktop, TAboutBox::Modal);
+    box.FillAboutBox();
+    EXPECT_FALSE(box.UsersImage().isHidden()) << name.toStdString();
+    EXPECT_TRUE(box.UsersImage().HasPicture()) << name.toStdString();
+    // A 100-pixel drawing in the 230 x 180 area: shown at its own size, never enlarged.
+    EXPECT_NEAR(box.UsersImage().PictureRect().height(), 100, 1) << name.toStdString();
   }
 }

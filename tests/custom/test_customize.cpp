@@ -78,7 +78,7 @@ TEST_F(CustomizeTest, ChangeProgramNameAsksStoresAndRetitles) {
 }
 
 TEST_F(CustomizeTest, ChangeProgramImageChecksTypeAndFileThenShowsThePicture) {
-  const QString png = MakePicture(Temp, "logo.PNG", "PNG");
+  const QString png = MakePicture(Temp, "logo.SVG", "PNG");
   const QString jpeg = MakePicture(Temp, "logo.Jpeg", "JPEG");
   Desktop.AnswerFile(png).AnswerButton(TButton::OK);
   Desktop.AnswerFile(Temp.File("missing.jpg")).AnswerButton(TButton::OK);
@@ -88,7 +88,7 @@ TEST_F(CustomizeTest, ChangeProgramImageChecksTypeAndFileThenShowsThePicture) {
   const QList<TDesktopCall>& calls = Desktop.Calls();
   ASSERT_EQ(calls.size(), 5);
   EXPECT_EQ(calls[1].Heading, "Unsupported Image File");
-  EXPECT_EQ(calls[1].Text, "Unsupported image file type:  .PNG");
+  EXPECT_EQ(calls[1].Text, "Unsupported image file type:  .SVG");
   EXPECT_EQ(calls[1].MsgKind, TMsgKind::Error);
   EXPECT_EQ(calls[3].Heading, "Image File Not Found");
   EXPECT_EQ(calls[3].Text, "Image file not found:  " + Temp.File("missing.jpg"));

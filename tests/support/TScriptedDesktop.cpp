@@ -29,6 +29,11 @@ TScriptedDesktop& TScriptedDesktop::AnswerFile(const QString& path) {
   return *this;
 }
 
+TScriptedDesktop& TScriptedDesktop::AnswerFiles(const QStringList& paths) {
+  Answers.push_back({TAnswer::File, TButton::None, {}, {}, paths});
+  return *this;
+}
+
 TScriptedDesktop& TScriptedDesktop::AnswerModal(std::function<void(QDialog&)> handler) {
   Answers.push_back({TAnswer::Modal, TButton::None, {}, std::move(handler)});
   return *this;
@@ -109,6 +114,16 @@ QString TScriptedDesktop::FolderName(const QString& caption, const QString& star
 QString TScriptedDesktop::PictureFileName(const TFileDialogRequest& request) {
   return FileAnswer({TDesktopCall::PictureCall, request.Caption, request.StartPath,
                      TMsgKind::Information, TButtons::OK, request.Filters, {}});
+}
+
+QStringList TScriptedDesktop::PictureFileNames(const TFileDialogRequest& request) {
+  TAnswer answer;
+  if (!Take(TAnswer::File, {TDesktopCall::PictureCall, request.Caption, request.StartPath, TMsgKind::Information,
+                            TButtons::OK, request.Filters, {}},
+            answer))
+    return {};
+  if (answer.Paths.isEmpty() && !answer.Path.isEmpty()) return {answer.Path};
+  return answer.Paths;
 }
 
 bool TScriptedDesktop::OpenUrl(const QUrl& url) {

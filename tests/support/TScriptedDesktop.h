@@ -31,6 +31,7 @@ public:
   // Queue answers, in the order the questions will come.
   TScriptedDesktop& AnswerButton(TButton button);   // a message box or heading box
   TScriptedDesktop& AnswerFile(const QString& path);  // any file, folder or picture dialog
+  TScriptedDesktop& AnswerFiles(const QStringList& paths);  // the picture dialog of several files
   TScriptedDesktop& AnswerModal(std::function<void(QDialog&)> handler);
   // The next long work is cancelled, as by the progress dialog's Cancel, the moment it reports
   // that step. Work with no cancel queued runs to its end.
@@ -50,6 +51,7 @@ public:
   QString SaveFileName(const TFileDialogRequest& request) override;
   QString FolderName(const QString& caption, const QString& startFolder) override;
   QString PictureFileName(const TFileDialogRequest& request) override;
+  QStringList PictureFileNames(const TFileDialogRequest& request) override;
   bool OpenUrl(const QUrl& url) override;
   int ExecModal(QDialog& dialog) override;
   void RunWithProgress(const QString& caption, TProgress& progress,
@@ -61,6 +63,7 @@ private:
     TButton Chosen = TButton::None;
     QString Path;
     std::function<void(QDialog&)> Handler;
+    QStringList Paths;
   };
   bool Take(TAnswer::Kind kind, const TDesktopCall& call, TAnswer& answer);
   QString FileAnswer(const TDesktopCall& call);
