@@ -33,6 +33,10 @@
 #include "folders/voOKBottomDlg.h"
 #include "folders/voRenameFolder.h"
 #include "folders/voWarningForm.h"
+#include "common/voFindDialog.h"
+#include "items/voColumnSelect.h"
+#include "items/voFilterDialog.h"
+#include "items/voSortDialog.h"
 #include "items/voItems.h"
 #include "labels/voLabelSelector.h"
 #include "labels/voLabelSets.h"
@@ -256,7 +260,10 @@ void TMain::CreateWindows() {
   ItemFormWindow = std::make_unique<TItemForm>(*this, Desktop, Registry, Db);
   SetScreen(ItemScreen, ItemFormWindow.get());
   FolderFormWindow->AttachItemScreen(*ItemFormWindow);
+  SelectColumnsDialog = std::make_unique<TSelectColumnsDialog>(Desktop, this);
   DataChangedDialogWindow = std::make_unique<TDataChangedDialog>(Desktop, this);
+  SortDialog = std::make_unique<TSortDialog>(Desktop, this);
+  FilterDialog = std::make_unique<TFilterDialog>(Desktop, this);
   RenameFolderDialog = std::make_unique<TRenameFolder>(Desktop, this);
   LabelSelectorDialog = std::make_unique<TLabelSelector>(Desktop, Db, this);
   GetCollectionOfDialog = std::make_unique<TGetCollectionOf>(Desktop, Db, this);
@@ -264,7 +271,10 @@ void TMain::CreateWindows() {
   FolderPropertiesDialog = std::make_unique<TFolderProperties>(Desktop, this);
   FolderFormWindow->AttachDialogs({AddNewFolderDialog.get(), LabelSelectorDialog.get(), RenameFolderDialog.get(),
                                    WarningFormDialog.get(), FolderPropertiesDialog.get()});
-  ItemFormWindow->AttachDialogs({DataChangedDialogWindow.get(), LabelSelectorDialog.get()});
+  // One Find dialog for every screen that searches.
+  FindDialogWindow = std::make_unique<TFindDialog>(Desktop, this);
+  ItemFormWindow->AttachDialogs({DataChangedDialogWindow.get(), LabelSelectorDialog.get(), SelectColumnsDialog.get(),
+                                 SortDialog.get(), FilterDialog.get(), FindDialogWindow.get()});
   // Makes TLocationAndName and TQuickStartDialogBox, the last two of the order.
   DatabaseCommands = std::make_unique<TDatabaseCommands>(*this, Desktop, Registry, Db, this);
 }

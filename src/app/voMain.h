@@ -24,7 +24,11 @@ class TAboutBox;
 class TAddNewFolder;
 class TDataChangedDialog;
 class TFolderForm;
+class TFilterDialog;
+class TFindDialog;
 class TFolderProperties;
+class TSelectColumnsDialog;
+class TSortDialog;
 class TGetCollectionOf;
 class TItemForm;
 class TLabelSelector;
@@ -144,6 +148,8 @@ public:
   TGetCollectionOf& GetCollectionOf() { return *GetCollectionOfDialog; }
   TOKBottomDlg& OKBottomDlg() { return *OKBottomDialog; }
   TFolderProperties& FolderProperties() { return *FolderPropertiesDialog; }
+  // The one Find dialog; every screen that searches shows it for itself.
+  TFindDialog& FindDialog() { return *FindDialogWindow; }
 
 public slots:
   // The quick-start dialog (runs only when ExecuteQuickStart allows it).
@@ -231,6 +237,10 @@ private:
   std::unique_ptr<TGetCollectionOf> GetCollectionOfDialog;
   std::unique_ptr<TOKBottomDlg> OKBottomDialog;
   std::unique_ptr<TFolderProperties> FolderPropertiesDialog;
+  std::unique_ptr<TSelectColumnsDialog> SelectColumnsDialog;
+  std::unique_ptr<TSortDialog> SortDialog;
+  std::unique_ptr<TFilterDialog> FilterDialog;
+  std::unique_ptr<TFindDialog> FindDialogWindow;
   std::unique_ptr<TProgramCustomizer> Customizer;
   // New, Open, Close, Save As, the quick start and the location dialog.
   std::unique_ptr<TDatabaseCommands> DatabaseCommands;

@@ -132,8 +132,20 @@ void TItemRecordCommands::Move(TRecordMove move) {
 }
 
 void TItemRecordCommands::MoveTo(int index) {
-  if (index < 0 || Items.State() != TRowsetState::Browse) return;
-  Items.MoveTo(index);
+  if (index < 0 || index == Items.CurrentIndex()) return;
+  if (Items.IsEditing()) {
+    // Leaving a row typed into in the grid stores it with every check and the numbering of
+    // a save; a refused save keeps the record where it is.
+    const qint64 key = Items.KeyAt(index);
+    if (!SaveRecord()) return;
+    if (key == 0 || !Items.LocateKey(key)) {
+      View().ShowRecordPosition();
+      return;
+    }
+  } else {
+    if (Items.State() != TRowsetState::Browse) return;
+    Items.MoveTo(index);
+  }
   View().ShowRecordPosition();
   View().ShowEditState();
   View().UpdateCommands();

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "common/voFindDialog.h"
 #include "shell/TScreen.h"
 #include "folders/voFolder.h"
 #include "items/voItemRecordCommands.h"
@@ -16,6 +17,9 @@
 
 class QTabWidget;
 class TDataChangedDialog;
+class TFilterDialog;
+class TSelectColumnsDialog;
+class TSortDialog;
 class TDatabase;
 class TDesktop;
 class TImagesPage;
@@ -29,9 +33,13 @@ class TViewAllPage;
 struct TItemDialogs {
   TDataChangedDialog* DataChanged = nullptr;
   TLabelSelector* LabelSelector = nullptr;
+  TSelectColumnsDialog* SelectColumns = nullptr;
+  TSortDialog* Sort = nullptr;
+  TFilterDialog* Filter = nullptr;
+  TFindDialog* Find = nullptr;
 };
 
-class TItemForm : public QWidget, public TScreen, public TFolderOpener, private TItemRecordView {
+class TItemForm : public QWidget, public TScreen, public TFolderOpener, private TItemRecordView, private TFindTarget {
   Q_OBJECT
 public:
   TItemForm(TScreenHost& host, TDesktop& desktop, TRegistry& registry, TDatabase& database,
@@ -93,6 +101,16 @@ public:
   void OpenCustomLabels();
   void RefreshViewAllColumns();
 
+  // --- View All arrangement, sort, filter and find ----------------------------------------------
+  // The open folder's arrangement into the grid, and the grid's back into that folder.
+  void LoadColumns();
+  void SaveColumns();
+  void SelectColumns();
+  void ShowSortDialog();
+  void ShowFilterDialog();
+  // The Find command: the shared dialog searches this screen.
+  void ShowFindDialog();
+
   // --- pages -----------------------------------------------------------------------------------
   int ActivePage() const;
   void SetActivePage(int page);
@@ -130,6 +148,12 @@ private:
   void UpdateCommands() override;
   void TotalsComputed(const TTotalsResult& totals) override;
 
+  // --- TFindTarget ---------------------------------------------------------------------------
+  bool CanFind() const override;
+  QList<qint64> Search(const QString& text) override;
+  void ShowHit(qint64 key, const QString& text) override;
+  void ClearHighlights() override;
+
   void SetLabelCaptions(const QStringList& captions);
   void PageChanged(int page);
   void LeavePage(int page);
@@ -154,4 +178,5 @@ private:
   QStringList Captions;   // FieldLabels
   int Page = 0;           // the page shown before the current change
   bool ChangingPage = false;
+  qint64 LayoutFolder = 0;  // the folder whose arrangement the grid holds
 };

@@ -583,3 +583,18 @@ void TItemsPage::SendMailToField(int labelIndex) { SendEmail(Desktop, LinkedFiel
 
 void TItemsPage::OpenWebPageOfField(int labelIndex) { OpenWebPage(Desktop, LinkedFieldText(labelIndex)); }
 
+
+void TItemsPage::HighlightMatches(const QString& text) {
+  ResetFieldColours();
+  if (text.isEmpty()) return;
+  const QString wanted = FoldAsciiCase(text);
+  const TItemRecord record = Items.CurrentRecord();
+  for (const TBinding& binding : Bindings) {
+    if (!FieldNames.contains(binding.Column)) continue;
+    const QVariant value = record.Value(binding.Column);
+    if (value.isNull() || !FoldAsciiCase(value.toString()).contains(wanted)) continue;
+    QPalette palette = binding.Control->palette();
+    palette.setColor(QPalette::Base, QColor(Qt::yellow));
+    binding.Control->setPalette(palette);
+  }
+}

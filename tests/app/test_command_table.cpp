@@ -298,7 +298,7 @@ TEST_F(CommandWalkTest, ChoosingAnEntryThatIsNotBuiltYetSaysSoWithItsCaption) {
   ASSERT_NO_FATAL_FAILURE(OpenFolderWithItems());
   chosen("Add Image", [&] { Click(TSidebarEntry::AddImage); });
   chosen("Basic Report (Tabular)", [&] { Main->Action(TCommand::BasicReportTabular)->trigger(); });
-  chosen("Sort Up", [&] { Main->Action(TCommand::SortUp)->trigger(); });
+  chosen("Print", [&] { Main->Action(TCommand::Print)->trigger(); });
   // The quick start's Help, with no viewer plugged in.
   chosen("Table of Contents", [&] { Main->ShowHelpTopic(1); });
 }

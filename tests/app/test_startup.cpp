@@ -150,7 +150,8 @@ TEST_F(MainWindowTest, TheWindowsAreCreatedOnceInStartUpOrder) {
   }
   // Those built so far, written out: a window made twice, out of place or not at all fails.
   const QStringList windows{"TFolderForm",   "TWarningForm",     "TAddNewFolder",      "TItemForm",
-                            "TDataChangedDialog", "TRenameFolder", "TLabelSelector", "TGetCollectionOf",
+                            "TSelectColumnsDialog", "TDataChangedDialog", "TSortDialog", "TFilterDialog",
+                            "TRenameFolder", "TLabelSelector", "TGetCollectionOf",
                             "TOKBottomDlg",  "TFolderProperties", "TLocationAndName", "TQuickStartDialogBox"};
   EXPECT_EQ(created, windows);
 }
