@@ -124,7 +124,11 @@ bool TItemForm::FieldsShowing() const { return ActivePage() == ItemsPage; }
 
 bool TItemForm::GridShowing() const { return ActivePage() == ViewAllPage; }
 
-bool TItemForm::HandOverTyping() { return ItemsTab->CommitFields(); }
+// Typing in the grid is handed over cell by cell; the fields hold only what the Items page shows.
+// While the page changes, the page being left is the one typed into.
+bool TItemForm::HandOverTyping() {
+  return (ChangingPage ? Page : ActivePage()) == ViewAllPage || ItemsTab->CommitFields();
+}
 
 void TItemForm::FocusField(const QString& column, bool selectAll) {
   if (ActivePage() == ItemsPage) ItemsTab->FocusField(column, selectAll);
@@ -132,7 +136,11 @@ void TItemForm::FocusField(const QString& column, bool selectAll) {
 
 // The field to mend is on the Items page; a page change in progress lands there itself.
 void TItemForm::TurnToFields() {
-  if (!ChangingPage) SetActivePage(ItemsPage);
+  if (ChangingPage) return;
+  const bool fromGrid = ActivePage() == ViewAllPage;
+  SetActivePage(ItemsPage);
+  // What was typed into the grid shows in the fields to mend.
+  if (fromGrid) ItemsTab->ShowRecord();
 }
 
 void TItemForm::ReportingRefusal(bool reporting) { ItemsTab->SetReporting(reporting); }
