@@ -268,11 +268,11 @@ QList<qint64> TItemRecordCommands::Search(const QString& text, const QStringList
   QString error;
   {
     TBusy busy(View());
-    // A search covers the whole folder and ends any filter.
-    Items.RemoveFilter();
+    // A search covers the whole folder and ends any filter; either way the rows are read again.
     const std::optional<std::vector<qint64>> keys = Items.FindKeys(text, columns, &error);
     if (keys) hits = QList<qint64>(keys->begin(), keys->end());
-    Items.RequeryItems();
+    if (Items.IsFilterOn()) Items.RemoveFilter();
+    else Items.RequeryItems();
   }
   if (!error.isEmpty())
     Desktop.MessageBox(QStringLiteral("The search could not be run. The database reported: ") + error,
