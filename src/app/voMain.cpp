@@ -35,6 +35,10 @@
 #include "folders/voOKBottomDlg.h"
 #include "folders/voRenameFolder.h"
 #include "folders/voWarningForm.h"
+#include "common/voFindDialog.h"
+#include "items/voColumnSelect.h"
+#include "items/voFilterDialog.h"
+#include "items/voSortDialog.h"
 #include "items/voItems.h"
 #include "labels/voDeleteCustomLabels.h"
 #include "labels/voLabelSelector.h"
@@ -259,7 +263,10 @@ void TMain::CreateWindows() {
   ItemFormWindow = std::make_unique<TItemForm>(*this, Desktop, Registry, Db);
   SetScreen(ItemScreen, ItemFormWindow.get());
   FolderFormWindow->AttachItemScreen(*ItemFormWindow);
+  SelectColumnsDialog = std::make_unique<TSelectColumnsDialog>(Desktop, this);
   DataChangedDialogWindow = std::make_unique<TDataChangedDialog>(Desktop, this);
+  SortDialog = std::make_unique<TSortDialog>(Desktop, this);
+  FilterDialog = std::make_unique<TFilterDialog>(Desktop, this);
   RenameFolderDialog = std::make_unique<TRenameFolder>(Desktop, this);
   LabelSelectorDialog = std::make_unique<TLabelSelector>(Desktop, Db, this);
   GetCollectionOfDialog = std::make_unique<TGetCollectionOf>(Desktop, Db, this);
@@ -268,12 +275,14 @@ void TMain::CreateWindows() {
   FolderPropertiesDialog = std::make_unique<TFolderProperties>(Desktop, this);
   FolderFormWindow->AttachDialogs({AddNewFolderDialog.get(), LabelSelectorDialog.get(), RenameFolderDialog.get(),
                                    WarningFormDialog.get(), FolderPropertiesDialog.get()});
+  // One Find dialog for every screen that searches.
+  FindDialogWindow = std::make_unique<TFindDialog>(Desktop, this);
   ItemFormWindow->AttachDialogs({DataChangedDialogWindow.get(), LabelSelectorDialog.get(), GetCollectionOfDialog.get(),
-                                 DeleteCustomLabelsDialog.get()});
+                                 DeleteCustomLabelsDialog.get(), SelectColumnsDialog.get(), SortDialog.get(),
+                                 FilterDialog.get(), FindDialogWindow.get()});
   // Label files and deleting custom sets work whichever screen is on top.
   SetCommandHandler(TCommand::ImportCustomLabels, [this] { ItemFormWindow->ImportCustomLabelsMenuItemClick(); });
   SetCommandHandler(TCommand::DeleteCustomLabels, [this] { ItemFormWindow->DeleteCustomLabelsMenuItemClick(); });
-  FindDialogWindow = std::make_unique<TFindDialog>(Desktop, this);
   AddressFormWindow = std::make_unique<TAddressForm>(*this, Desktop, Db, DataChangedDialogWindow.get(),
                                                      FindDialogWindow.get());
   SetScreen(AddressBookScreen, AddressFormWindow.get());

@@ -26,8 +26,11 @@ class TAddNewFolder;
 class TDataChangedDialog;
 class TDeleteCustomLabels;
 class TFolderForm;
+class TFilterDialog;
 class TFindDialog;
 class TFolderProperties;
+class TSelectColumnsDialog;
+class TSortDialog;
 class TGetCollectionOf;
 class TItemForm;
 class TLabelSelector;
@@ -149,6 +152,7 @@ public:
   TOKBottomDlg& OKBottomDlg() { return *OKBottomDialog; }
   TFolderProperties& FolderProperties() { return *FolderPropertiesDialog; }
   TAddressForm& AddressForm() { return *AddressFormWindow; }
+  // The one Find dialog; every screen that searches shows it for itself.
   TFindDialog& FindDialog() { return *FindDialogWindow; }
 
 public slots:
@@ -241,6 +245,9 @@ private:
   // The one Find dialog of all screens.
   std::unique_ptr<TFindDialog> FindDialogWindow;
   std::unique_ptr<TAddressForm> AddressFormWindow;
+  std::unique_ptr<TSelectColumnsDialog> SelectColumnsDialog;
+  std::unique_ptr<TSortDialog> SortDialog;
+  std::unique_ptr<TFilterDialog> FilterDialog;
   std::unique_ptr<TProgramCustomizer> Customizer;
   // New, Open, Close, Save As, the quick start and the location dialog.
   std::unique_ptr<TDatabaseCommands> DatabaseCommands;

@@ -52,6 +52,15 @@ int TItemGridModel::columnCount(const QModelIndex& parent) const { return parent
 
 QVariant TItemGridModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
+  if (role == Qt::EditRole) {
+    // What is typed over: the value as stored, a date as the user writes one.
+    const TItemRecord record = Rowset.RowAt(index.row());
+    if (ItemColumns::IndexOf(FieldName(index.column())) == ItemColumns::DateAcquired) return DisplayText(record, index.column());
+    const QVariant value = record.Value(FieldName(index.column()));
+    return value.isNull() ? QString() : ItemColumns::IsNumberColumn(ItemColumns::IndexOf(FieldName(index.column())))
+                                            ? PlainNumberText(value.toDouble())
+                                            : value.toString();
+  }
   if (role == Qt::DisplayRole) {
     const QString text = DisplayText(Rowset.RowAt(index.row()), index.column());
     // One line per row: a comment's line breaks would only be cut off by the row height.
@@ -68,4 +77,17 @@ QVariant TItemGridModel::headerData(int section, Qt::Orientation orientation, in
   if (role != Qt::DisplayRole) return QAbstractTableModel::headerData(section, orientation, role);
   if (orientation == Qt::Vertical) return section + 1;
   return CaptionOf ? CaptionOf(FieldName(section)) : FieldName(section);
+}
+
+Qt::ItemFlags TItemGridModel::flags(const QModelIndex& index) const {
+  Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+  if (index.isValid() && Rowset.IsEditing() && index.row() == Rowset.CurrentIndex()) flags |= Qt::ItemIsEditable;
+  return flags;
+}
+
+bool TItemGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) return false;
+  const TItemResult result = Rowset.SetFieldText(FieldName(index.column()), value.toString());
+  if (!result) emit TypingRefused(result);
+  return bool(result);
 }

@@ -6,8 +6,7 @@
 #include <QStringList>
 #include <functional>
 
-class TItemRowset;
-class TItemRecord;
+#include "items/voItemRowset.h"
 
 class TItemGridModel : public QAbstractTableModel {
   Q_OBJECT
@@ -29,6 +28,12 @@ public:
   int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+  // The cells of the record being edited or entered take typing; the rowset checks it.
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+
+signals:
+  void TypingRefused(const TItemResult& result);
 
 private:
   TItemRowset& Rowset;

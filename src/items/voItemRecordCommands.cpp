@@ -132,8 +132,20 @@ void TItemRecordCommands::Move(TRecordMove move) {
 }
 
 void TItemRecordCommands::MoveTo(int index) {
-  if (index < 0 || Items.State() != TRowsetState::Browse) return;
-  Items.MoveTo(index);
+  if (index < 0 || index == Items.CurrentIndex()) return;
+  if (Items.IsEditing()) {
+    // Leaving a row typed into in the grid stores it with every check and the numbering of
+    // a save; a refused save keeps the record where it is.
+    const qint64 key = Items.KeyAt(index);
+    if (!SaveRecord()) return;
+    if (key == 0 || !Items.LocateKey(key)) {
+      View().ShowRecordPosition();
+      return;
+    }
+  } else {
+    if (Items.State() != TRowsetState::Browse) return;
+    Items.MoveTo(index);
+  }
   View().ShowRecordPosition();
   View().ShowEditState();
   View().UpdateCommands();
@@ -256,11 +268,11 @@ QList<qint64> TItemRecordCommands::Search(const QString& text, const QStringList
   QString error;
   {
     TBusy busy(View());
-    // A search covers the whole folder and ends any filter.
-    Items.RemoveFilter();
+    // A search covers the whole folder and ends any filter; either way the rows are read again.
     const std::optional<std::vector<qint64>> keys = Items.FindKeys(text, columns, &error);
     if (keys) hits = QList<qint64>(keys->begin(), keys->end());
-    Items.RequeryItems();
+    if (Items.IsFilterOn()) Items.RemoveFilter();
+    else Items.RequeryItems();
   }
   if (!error.isEmpty())
     Desktop.MessageBox(QStringLiteral("The search could not be run. The database reported: ") + error,

@@ -266,7 +266,8 @@ bool TItemRowset::IsFilterOn() const {
 TItemResult TItemRowset::SortItems(const QString& column, bool descending) {
   const int index = ItemColumns::IndexOf(column);
   if (index < 0 || State_ == TRowsetState::Inactive || IsEditing()) return TItemResult::Failure({});
-  const TItemResult result = Reload(Where, OrderFor(column, descending), KeyAt(Current));
+  const QString order = ItemColumns::Name(index) + (descending ? QStringLiteral(" DESC") : QString());
+  const TItemResult result = Reload(Where, order, KeyAt(Current));
   if (result) {
     SortedColumn = ItemColumns::Name(index);
     SortedDescending = descending;
@@ -312,7 +313,11 @@ bool TItemRowset::ReadKeys(const TItemCondition& condition, const QString& order
   query.setForwardOnly(true);
   QString sql = QStringLiteral("SELECT FItemKey FROM Items WHERE ") + condition.Sql;
   // Equal values keep the order of their keys, so an order is the same on every run.
-  if (!order.isEmpty()) sql += QStringLiteral(" ORDER BY ") + order + QStringLiteral(", FItemKey");
+  if (!order.isEmpty()) {
+    const QString column = order.section(QLatin1Char(' '), 0, 0);
+    sql += QStringLiteral(" ORDER BY ") + OrderFor(column, order.endsWith(QLatin1String(" DESC"))) +
+           QStringLiteral(", FItemKey");
+  }
   if (!query.prepare(sql)) {
     error = LogFailedSql(query);
     return false;

@@ -11,9 +11,13 @@
 #include "common/voWaitCursor.h"
 #include "db/voDatabase.h"
 #include "db/voSchemaUpgrade.h"
+#include "folders/voColumnLayout.h"
 #include "folders/voDataChangedDialog.h"
 #include "folders/voFolderStore.h"
+#include "items/voColumnSelect.h"
+#include "items/voFilterDialog.h"
 #include "items/voImagesPage.h"
+#include "items/voSortDialog.h"
 #include "items/voItemColumns.h"
 #include "items/voItemsPage.h"
 #include "items/voTotalsPage.h"
@@ -53,7 +57,13 @@ TItemForm::TItemForm(TScreenHost& host, TDesktop& desktop, TRegistry& registry, 
 
   ViewAllTab = new TViewAllPage(Items, [this](const QString& column) { return LabelForField(column); });
   PageControl->addTab(ViewAllTab, QIcon(QStringLiteral(":/icons/tabviewall.svg")), QStringLiteral("&View All"));
-  connect(ViewAllTab, &TViewAllPage::RowChosen, this, [this](int row) { RecordCommands.MoveTo(row); });
+  connect(ViewAllTab, &TViewAllPage::RowChosen, this, [this](int row) {
+    RecordCommands.MoveTo(row);
+    // A refused save keeps the record being edited marked.
+    ShowCurrentInGrid();
+  });
+  connect(ViewAllTab, &TViewAllPage::TypingRefused, this,
+          [this](const TItemResult& result) { RecordCommands.ReportRefusal(result); });
   connect(ViewAllTab, &TViewAllPage::RowDoubleClicked, this, [this] {
     SetActivePage(ItemsPage);
     ShowRecordPosition();
@@ -88,6 +98,18 @@ void TItemForm::AttachDialogs(const TItemDialogs& dialogs) {
   Dialogs = dialogs;
   if (TDataChangedDialog* dialog = Dialogs.DataChanged)
     RecordCommands.SetDataChangedQuestion([dialog](const QString& prompt) { return dialog->AskDataChanged(prompt); });
+  if (TSortDialog* sort = Dialogs.Sort)
+    sort->SetActions(
+        [this](const QString& caption, bool descending) { RecordCommands.SortItems(FieldForLabel(caption), descending); },
+        [this] { RecordCommands.SortByEntryOrder(); });
+  if (TFilterDialog* filter = Dialogs.Filter) {
+    filter->SetActions(
+        [this](const QList<TFilterRow>& rows) {
+          return RecordCommands.ApplyFilter(rows, [this](const QString& caption) { return FieldForLabel(caption); });
+        },
+        [this] { RecordCommands.RemoveFilter(); });
+    connect(&Items, &TItemRowset::FilterRemoved, filter, &TFilterDialog::ResetFilterRows);
+  }
 }
 
 const QStringList& TItemForm::DataFieldNames() const { return ItemsTab->DataFieldNames(); }
@@ -110,7 +132,11 @@ bool TItemForm::FieldsShowing() const { return ActivePage() == ItemsPage; }
 
 bool TItemForm::GridShowing() const { return ActivePage() == ViewAllPage; }
 
-bool TItemForm::HandOverTyping() { return ItemsTab->CommitFields(); }
+// Typing in the grid is handed over cell by cell; the fields hold only what the Items page shows.
+// While the page changes, the page being left is the one typed into.
+bool TItemForm::HandOverTyping() {
+  return (ChangingPage ? Page : ActivePage()) == ViewAllPage || ItemsTab->CommitFields();
+}
 
 void TItemForm::FocusField(const QString& column, bool selectAll) {
   if (ActivePage() == ItemsPage) ItemsTab->FocusField(column, selectAll);
@@ -118,7 +144,11 @@ void TItemForm::FocusField(const QString& column, bool selectAll) {
 
 // The field to mend is on the Items page; a page change in progress lands there itself.
 void TItemForm::TurnToFields() {
-  if (!ChangingPage) SetActivePage(ItemsPage);
+  if (ChangingPage) return;
+  const bool fromGrid = ActivePage() == ViewAllPage;
+  SetActivePage(ItemsPage);
+  // What was typed into the grid shows in the fields to mend.
+  if (fromGrid) ItemsTab->ShowRecord();
 }
 
 void TItemForm::ReportingRefusal(bool reporting) { ItemsTab->SetReporting(reporting); }
@@ -265,8 +295,76 @@ void TItemForm::OpenCustomLabels() {
 }
 
 void TItemForm::RefreshViewAllColumns() {
-  if (ViewAllTab) ViewAllTab->RefreshTitles();
+  if (!ViewAllTab) return;
+  LoadColumns();
+  ViewAllTab->RefreshTitles();
 }
+
+// --- View All arrangement, sort, filter and find ---------------------------------------------------
+
+void TItemForm::LoadColumns() {
+  if (!Database.IsOpen() || Items.State() == TRowsetState::Inactive) return;
+  std::optional<TFolderLayout> layout;
+  {
+    TWaitCursor wait;
+    layout = LoadColumnLayout(Database.Connection(), int(FolderKey()));
+  }
+  if (!layout) return;
+  ViewAllTab->ApplyLayout(*layout);
+  LayoutFolder = FolderKey();
+}
+
+void TItemForm::SaveColumns() {
+  // Written to the folder it was read from, whatever is current elsewhere.
+  if (LayoutFolder == 0 || !Database.IsOpen()) return;
+  QString error;
+  bool saved = false;
+  {
+    TWaitCursor wait;
+    saved = SaveColumnLayout(Database.Connection(), int(LayoutFolder), ViewAllTab->Layout(), &error);
+  }
+  if (!saved)
+    Desktop.MessageBox(QStringLiteral("The arrangement of the View All columns could not be stored. The database "
+                                      "reported: ") + error,
+                       TMsgKind::Error, TButtons::OK);
+}
+
+void TItemForm::SelectColumns() {
+  if (!Dialogs.SelectColumns) return;
+  Dialogs.SelectColumns->ShowFor(*ViewAllTab, [this] {
+    QString error;
+    if (!SaveDefaultColumns(Database.Connection(), int(FolderKey()), &error)) {
+      Desktop.MessageBox(error, TMsgKind::Error, TButtons::OK);
+      return;
+    }
+    RefreshViewAllColumns();
+  });
+}
+
+void TItemForm::ShowSortDialog() {
+  if (Dialogs.Sort) Dialogs.Sort->ShowSortDialog(FieldLabels());
+}
+
+void TItemForm::ShowFilterDialog() {
+  if (Dialogs.Filter) Dialogs.Filter->ShowFilterDialog(FieldLabels());
+}
+
+void TItemForm::ShowFindDialog() {
+  if (Dialogs.Find) Dialogs.Find->ShowFor(*this);
+}
+
+bool TItemForm::CanFind() const {
+  return OnTop() && Items.State() == TRowsetState::Browse && (ActivePage() == ItemsPage || ActivePage() == ViewAllPage);
+}
+
+QList<qint64> TItemForm::Search(const QString& text) { return RecordCommands.Search(text, DataFieldNames()); }
+
+void TItemForm::ShowHit(qint64 key, const QString& text) {
+  RecordCommands.ShowHit(key);
+  ItemsTab->HighlightMatches(text);
+}
+
+void TItemForm::ClearHighlights() { ResetFieldColours(); }
 
 // --- pages -----------------------------------------------------------------------------------------------
 
@@ -294,9 +392,9 @@ void TItemForm::PageChanged(int page) {
 }
 
 void TItemForm::LeavePage(int page) {
-  Q_UNUSED(page);
   // Changing the page stores the record being edited, as the Save command does.
   if (Items.IsEditing() && OnTop()) Host.RunSidebarCommand(SaveCommand);
+  if (page == ViewAllPage) SaveColumns();
 }
 
 void TItemForm::EnterPage(int page) {
@@ -310,6 +408,7 @@ void TItemForm::EnterPage(int page) {
       ShowMainThumbNail();
       break;
     case ViewAllPage:
+      LoadColumns();
       status.SetSingleTextMode(false);
       ShowRecordPosition();
       ShowEditState();
@@ -360,6 +459,8 @@ void TItemForm::Pushed() {
 
 void TItemForm::Closing() {
   LeaveLabelEditor();
+  SaveColumns();
+  if (Dialogs.Find) Dialogs.Find->Release(*this);
   ResetFieldColours();
   Images.Invalidate();
 }
@@ -411,4 +512,12 @@ void TItemForm::RegisterCommands(TCommandHandlers& handlers) {
   handlers.On(TCommand::AttachImage, [this] { Images.AttachImages(); });
   handlers.On(TCommand::RemoveImage, [this] { Images.RemoveSelectedImage(); });
   handlers.On(TCommand::LaunchPaint, [this] { Images.OpenInPaint(); });
+  handlers.On(TCommand::SortUp, [this] { RecordCommands.SortItems(QStringLiteral("FItem"), false); });
+  handlers.On(TCommand::SortDown, [this] { RecordCommands.SortItems(QStringLiteral("FItem"), true); });
+  handlers.On(TCommand::UndoSort, [this] { RecordCommands.SortByEntryOrder(); });
+  handlers.On(TCommand::AdvancedSort, [this] { ShowSortDialog(); });
+  handlers.On(TCommand::Filter, [this] { ShowFilterDialog(); });
+  handlers.On(TCommand::RemoveFilter, [this] { RecordCommands.RemoveFilter(); });
+  handlers.On(TCommand::Find, [this] { ShowFindDialog(); });
+  handlers.On(TCommand::SelectColumns, [this] { SelectColumns(); });
 }

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "common/voFindDialog.h"
 #include "shell/TScreen.h"
 #include "folders/voFolder.h"
 #include "items/voCopyPasteCommands.h"
@@ -20,6 +21,9 @@ class QTabWidget;
 class TDataChangedDialog;
 class TDeleteCustomLabels;
 class TGetCollectionOf;
+class TFilterDialog;
+class TSelectColumnsDialog;
+class TSortDialog;
 class TDatabase;
 class TDesktop;
 class TImagesPage;
@@ -35,9 +39,13 @@ struct TItemDialogs {
   TLabelSelector* LabelSelector = nullptr;
   TGetCollectionOf* GetCollectionOf = nullptr;
   TDeleteCustomLabels* DeleteCustomLabels = nullptr;
+  TSelectColumnsDialog* SelectColumns = nullptr;
+  TSortDialog* Sort = nullptr;
+  TFilterDialog* Filter = nullptr;
+  TFindDialog* Find = nullptr;
 };
 
-class TItemForm : public QWidget, public TScreen, public TFolderOpener, private TItemRecordView {
+class TItemForm : public QWidget, public TScreen, public TFolderOpener, private TItemRecordView, private TFindTarget {
   Q_OBJECT
 public:
   TItemForm(TScreenHost& host, TDesktop& desktop, TRegistry& registry, TDatabase& database,
@@ -122,6 +130,15 @@ public:
   bool ExportLabelFile(const QString& fileName);
   // Stores the label file's set when its name is new; false when nothing was stored.
   bool ImportLabelFile(const QString& fileName);
+  // --- View All arrangement, sort, filter and find ----------------------------------------------
+  // The open folder's arrangement into the grid, and the grid's back into that folder.
+  void LoadColumns();
+  void SaveColumns();
+  void SelectColumns();
+  void ShowSortDialog();
+  void ShowFilterDialog();
+  // The Find command: the shared dialog searches this screen.
+  void ShowFindDialog();
 
   // --- pages -----------------------------------------------------------------------------------
   int ActivePage() const;
@@ -160,6 +177,12 @@ private:
   void UpdateCommands() override;
   void TotalsComputed(const TTotalsResult& totals) override;
 
+  // --- TFindTarget ---------------------------------------------------------------------------
+  bool CanFind() const override;
+  QList<qint64> Search(const QString& text) override;
+  void ShowHit(qint64 key, const QString& text) override;
+  void ClearHighlights() override;
+
   void SetLabelCaptions(const QStringList& captions);
   void PageChanged(int page);
   void LeavePage(int page);
@@ -187,4 +210,5 @@ private:
   int Page = 0;           // the page shown before the current change
   bool ChangingPage = false;
   bool EditingLabels = false;  // LabelEditorActive
+  qint64 LayoutFolder = 0;  // the folder whose arrangement the grid holds
 };

@@ -656,3 +656,18 @@ QStringList TItemsPage::LabelEditorTexts() const {
   for (const QLineEdit* edit : LabelEdits) texts << edit->text();
   return texts;
 }
+
+void TItemsPage::HighlightMatches(const QString& text) {
+  ResetFieldColours();
+  if (text.isEmpty()) return;
+  const QString wanted = FoldAsciiCase(text);
+  const TItemRecord record = Items.CurrentRecord();
+  for (const TBinding& binding : Bindings) {
+    if (!FieldNames.contains(binding.Column)) continue;
+    const QVariant value = record.Value(binding.Column);
+    if (value.isNull() || !FoldAsciiCase(value.toString()).contains(wanted)) continue;
+    QPalette palette = binding.Control->palette();
+    palette.setColor(QPalette::Base, QColor(Qt::yellow));
+    binding.Control->setPalette(palette);
+  }
+}

@@ -42,6 +42,8 @@ public:
   void ShowRecord();
   void SetFieldsEditable(bool editable);
   void ResetFieldColours();
+  // Paints yellow every field whose value holds the text (ASCII letters in any case).
+  void HighlightMatches(const QString& text);
   // Hands what the controls show to the record; false (after telling the user, with the
   // focus back in the control) when a value was refused.
   bool CommitFields();

@@ -148,10 +148,6 @@ const TCommand NotBuiltYet[] = {
     C::Backup, C::RestoreBackup,
     // exports
     C::ExportCsv, C::ExportXml,
-    // find, filter and sort of the items (the folder list sorts already)
-    C::SortUp, C::SortDown, C::UndoSort, C::AdvancedSort, C::Filter, C::RemoveFilter, C::Find,
-    // the View All columns
-    C::SelectColumns,
     // the user's guide
     C::TableOfContents, C::Index,
 };

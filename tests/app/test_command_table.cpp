@@ -321,7 +321,7 @@ TEST_F(CommandWalkTest, ChoosingAnEntryThatIsNotBuiltYetSaysSoWithItsCaption) {
   chosen("Help", [&] { Click(TSidebarEntry::Help); });
   ASSERT_NO_FATAL_FAILURE(OpenFolderWithItems());
   chosen("Basic Report (Tabular)", [&] { Main->Action(TCommand::BasicReportTabular)->trigger(); });
-  chosen("Sort Up", [&] { Main->Action(TCommand::SortUp)->trigger(); });
+  chosen("Print", [&] { Main->Action(TCommand::Print)->trigger(); });
   // The quick start's Help, with no viewer plugged in.
   chosen("Table of Contents", [&] { Main->ShowHelpTopic(1); });
 }

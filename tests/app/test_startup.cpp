@@ -150,8 +150,9 @@ TEST_F(MainWindowTest, TheWindowsAreCreatedOnceInStartUpOrder) {
   }
   // Those built so far, written out: a window made twice, out of place or not at all fails.
   const QStringList windows{"TFolderForm",   "TWarningForm",     "TAddNewFolder",      "TItemForm",
-                            "TDataChangedDialog", "TRenameFolder", "TLabelSelector", "TGetCollectionOf",
-                            "TDeleteCustomLabels", "TOKBottomDlg",  "TFolderProperties", "TAddressForm",
-                            "TLocationAndName", "TQuickStartDialogBox"};
+                            "TSelectColumnsDialog", "TDataChangedDialog", "TSortDialog", "TFilterDialog",
+                            "TRenameFolder", "TLabelSelector", "TGetCollectionOf", "TDeleteCustomLabels",
+                            "TOKBottomDlg",  "TFolderProperties", "TAddressForm", "TLocationAndName",
+                            "TQuickStartDialogBox"};
   EXPECT_EQ(created, windows);
 }

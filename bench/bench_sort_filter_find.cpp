@@ -1,0 +1,166 @@
+// Sort, filter and find over the 100,000-item folder, each up to the first row shown; a grid
+// scrolled from top to bottom of that folder; storing a View All arrangement.
+#include <QApplication>
+#include <QFile>
+#include <QScrollBar>
+#include <QTableView>
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <memory>
+
+#include "db/voDatabase.h"
+#include "folders/voColumnLayout.h"
+#include "items/voItemGridModel.h"
+#include "items/voItemRecordCommands.h"
+#include "items/voItemRowset.h"
+#include "items/voViewAllPage.h"
+#include "platform/TDesktop.h"
+#include "voGenerate.h"
+
+namespace {
+
+std::unique_ptr<TDatabase> OpenDatabase(benchmark::State& state) {
+  const QString path = BenchDatabasePath();
+  auto database = std::make_unique<TDatabase>();
+  if (path.isEmpty() || !database->Connect(path)) {
+    state.SkipWithError("the benchmark database could not be made or opened");
+    return nullptr;
+  }
+  return database;
+}
+
+double ResidentMegabytes() {
+  QFile statm(QStringLiteral("/proc/self/statm"));
+  if (!statm.open(QIODevice::ReadOnly)) return 0;
+  const QList<QByteArray> fields = statm.readAll().split(' ');
+  return fields.size() > 1 ? fields.at(1).toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
+}
+
+// A desktop that answers nothing: these paths ask no question.
+class TSilentDesktop : public TDesktop {
+public:
+  TButton MessageBox(const QString&, TMsgKind, TButtons) override { return TButton::OK; }
+  TButton HeadingBox(const QString&, const QString&, TMsgKind, TButtons) override { return TButton::OK; }
+  QString OpenFileName(const TFileDialogRequest&) override { return {}; }
+  QString SaveFileName(const TFileDialogRequest&) override { return {}; }
+  QString FolderName(const QString&, const QString&) override { return {}; }
+  QString PictureFileName(const TFileDialogRequest&) override { return {}; }
+  bool OpenUrl(const QUrl&) override { return false; }
+  int ExecModal(QDialog&) override { return 0; }
+  void RunWithProgress(const QString&, TProgress&, const std::function<QFuture<void>()>&) override {}
+};
+
+void BM_SortLargeFolderByText(benchmark::State& state) {
+  auto database = OpenDatabase(state);
+  if (!database) return;
+  TItemRowset rowset(*database);
+  rowset.OpenFolder(BenchLargeFolderKey);
+  bool descending = false;
+  for (auto _ : state) {
+    descending = !descending;
+    rowset.DropRowCache();
+    rowset.SortItems(QStringLiteral("FItem"), descending);
+    benchmark::DoNotOptimize(rowset.RowAt(0));
+  }
+  state.counters["rows"] = rowset.RecordCount();
+}
+BENCHMARK(BM_SortLargeFolderByText)->Unit(benchmark::kMillisecond);
+
+void BM_SortLargeFolderByDate(benchmark::State& state) {
+  auto database = OpenDatabase(state);
+  if (!database) return;
+  TItemRowset rowset(*database);
+  rowset.OpenFolder(BenchLargeFolderKey);
+  for (auto _ : state) {
+    rowset.DropRowCache();
+    rowset.SortItems(QStringLiteral("FDateAcquired"), true);
+    benchmark::DoNotOptimize(rowset.RowAt(0));
+  }
+}
+BENCHMARK(BM_SortLargeFolderByDate)->Unit(benchmark::kMillisecond);
+
+void BM_FilterLargeFolderTwoAndRows(benchmark::State& state) {
+  auto database = OpenDatabase(state);
+  if (!database) return;
+  TSilentDesktop desktop;
+  TItemRowset rowset(*database);
+  TItemRecordCommands commands(rowset, desktop);
+  commands.OpenFolder(BenchLargeFolderKey, QStringLiteral("Bench folder 1"));
+  const QList<TFilterRow> rows{{true, QStringLiteral("Qty"), QStringLiteral(">"), QStringLiteral("2"), QStringLiteral("AND")},
+                               {true, QStringLiteral("Country"), QStringLiteral("="), QStringLiteral("germany")}};
+  const auto field = [](const QString& caption) {
+    return caption == QLatin1String("Qty") ? QStringLiteral("FQty") : QStringLiteral("FCountry");
+  };
+  for (auto _ : state) {
+    rowset.DropRowCache();
+    commands.ApplyFilter(rows, field);
+    benchmark::DoNotOptimize(rowset.RowAt(0));
+  }
+  state.counters["rows"] = rowset.RecordCount();
+}
+BENCHMARK(BM_FilterLargeFolderTwoAndRows)->Unit(benchmark::kMillisecond);
+
+// A text that is also a number searches the number columns too.
+void BM_FindInLargeFolder(benchmark::State& state, const char* text) {
+  auto database = OpenDatabase(state);
+  if (!database) return;
+  TSilentDesktop desktop;
+  TItemRowset rowset(*database);
+  TItemRecordCommands commands(rowset, desktop);
+  commands.OpenFolder(BenchLargeFolderKey, QStringLiteral("Bench folder 1"));
+  QStringList columns;
+  for (int field = 0; field < 28; ++field) columns << TItemGridModel::FieldName(field);
+  qsizetype hits = 0;
+  for (auto _ : state) {
+    rowset.DropRowCache();
+    const QList<qint64> found = commands.Search(QString::fromLatin1(text), columns);
+    if (!found.isEmpty()) commands.ShowHit(found.first());
+    hits = found.size();
+    benchmark::DoNotOptimize(rowset.CurrentRecord());
+  }
+  state.counters["hits"] = double(hits);
+}
+BENCHMARK_CAPTURE(BM_FindInLargeFolder, text, "mint")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FindInLargeFolder, number, "5")->Unit(benchmark::kMillisecond);
+
+void BM_ScrollGridTopToBottom(benchmark::State& state) {
+  auto database = OpenDatabase(state);
+  if (!database) return;
+  TItemRowset rowset(*database);
+  rowset.OpenFolder(BenchLargeFolderKey);
+  const double before = ResidentMegabytes();
+  TViewAllPage page(rowset, [](const QString& column) { return column; });
+  page.resize(1200, 800);
+  page.show();
+  QApplication::processEvents();
+  auto* grid = page.findChild<QTableView*>(QStringLiteral("DBGrid"));
+  QScrollBar* bar = grid->verticalScrollBar();
+  int pages = 0;
+  for (auto _ : state) {
+    for (int value = 0; value <= bar->maximum(); value += std::max(1, bar->pageStep())) {
+      bar->setValue(value);
+      grid->viewport()->repaint();
+      ++pages;
+    }
+  }
+  state.counters["pages"] = pages;
+  state.counters["rows"] = rowset.RecordCount();
+  state.counters["memory_growth_MB"] = ResidentMegabytes() - before;
+}
+BENCHMARK(BM_ScrollGridTopToBottom)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_SaveLayout(benchmark::State& state) {
+  auto database = OpenDatabase(state);
+  if (!database) return;
+  TFolderLayout layout = DefaultLayout();
+  std::swap(layout[0], layout[27]);
+  for (auto _ : state) {
+    layout[0].Width = layout[0].Width == 80 ? 90 : 80;
+    if (!SaveColumnLayout(database->Connection(), BenchLargeFolderKey, layout)) state.SkipWithError("save failed");
+  }
+  SaveDefaultColumns(database->Connection(), BenchLargeFolderKey);
+}
+BENCHMARK(BM_SaveLayout)->Unit(benchmark::kMillisecond);
+
+}  // namespace
