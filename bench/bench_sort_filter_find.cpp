@@ -46,9 +46,12 @@ public:
   QString SaveFileName(const TFileDialogRequest&) override { return {}; }
   QString FolderName(const QString&, const QString&) override { return {}; }
   QString PictureFileName(const TFileDialogRequest&) override { return {}; }
+  QStringList PictureFileNames(const TFileDialogRequest&) override { return {}; }
   bool OpenUrl(const QUrl&) override { return false; }
   int ExecModal(QDialog&) override { return 0; }
-  void RunWithProgress(const QString&, TProgress&, const std::function<QFuture<void>()>&) override {}
+  void RunWithProgress(const QString&, TProgress&, const std::function<QFuture<void>()>& start) override {
+    start().waitForFinished();
+  }
 };
 
 void BM_SortLargeFolderByText(benchmark::State& state) {

@@ -342,7 +342,7 @@ TEST_F(ItemRowset, FilterNarrowsSortDoesNotAndRequeryReadsFreshRows) {
   EXPECT_EQ(Rowset.CurrentWhere(), "(FItemFolderKey = 1)");
 
   ASSERT_TRUE(Rowset.SortItems("fitem", true));
-  EXPECT_EQ(Rowset.OrderBy(), "FItem COLLATE NOCASE DESC");
+  EXPECT_EQ(Rowset.OrderBy(), "FItem DESC");
   EXPECT_EQ(ItemsInOrder(), QStringList({"E", "D", "C", "B", "A"}));
   EXPECT_FALSE(Rowset.IsFilterOn());
   EXPECT_FALSE(Rowset.SortItems("FItem; DROP TABLE Items", false).Ok);
