@@ -1,6 +1,7 @@
 #include "common/voCommon.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
@@ -102,6 +103,21 @@ QString JoinPath(const QString& folder, const QString& fileName) {
 QString ProgramFolderFile(const QString& fileName) {
   return QCoreApplication::applicationDirPath() + QLatin1Char('/') +
          QFileInfo(fileName).fileName();
+}
+
+#ifndef ARCAVO_HELPER_DIR
+#define ARCAVO_HELPER_DIR ""
+#endif
+
+QString HelperProgramPath(const QString& programName) {
+  QStringList folders;
+  if (QCoreApplication::instance()) folders << QCoreApplication::applicationDirPath();
+  folders << QString::fromUtf8(ARCAVO_HELPER_DIR);
+  for (const QString& folder : folders) {
+    const QString candidate = QDir(folder).filePath(programName);
+    if (!folder.isEmpty() && QFileInfo(candidate).isExecutable()) return candidate;
+  }
+  return QDir(folders.constFirst()).filePath(programName);
 }
 
 void CopyFileOverwrite(const QString& source, const QString& target) {

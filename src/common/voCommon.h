@@ -27,6 +27,9 @@ QString StripTrailingBackslashes(const QString& path);
 // Folder + exactly one "/" + file name; empty when either part is empty.
 QString JoinPath(const QString& folder, const QString& fileName);
 QString ProgramFolderFile(const QString& fileName);
+// A helper program of ours: beside the program, else in the build folder (tests, benchmarks).
+// The path beside the program when neither has it, so the caller can name what is missing.
+QString HelperProgramPath(const QString& programName);
 void CopyFileOverwrite(const QString& source, const QString& target);
 bool IsImageExtension(const QString& extensionWithDot);
 // "bitmap", "jpg or jpeg", ...: the kind word of message 63; empty for a kind not shown.

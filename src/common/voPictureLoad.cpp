@@ -14,10 +14,6 @@
 #include "common/voCommon.h"
 #include "common/voMessages.h"
 
-#ifndef ARCAVO_HELPER_DIR
-#define ARCAVO_HELPER_DIR ""
-#endif
-
 namespace {
 
 const char* const HelperName = "arcavo-metafile";
@@ -48,16 +44,7 @@ TPictureRead ReadDrawing(const QString& fileName, const QSize& bound) {
 
 }  // namespace
 
-QString MetafileHelperPath() {
-  QStringList folders;
-  if (QCoreApplication::instance()) folders << QCoreApplication::applicationDirPath();
-  folders << QString::fromUtf8(ARCAVO_HELPER_DIR);
-  for (const QString& folder : folders) {
-    const QString candidate = QDir(folder).filePath(QLatin1String(HelperName));
-    if (!folder.isEmpty() && QFileInfo(candidate).isExecutable()) return candidate;
-  }
-  return QDir(folders.constFirst()).filePath(QLatin1String(HelperName));
-}
+QString MetafileHelperPath() { return HelperProgramPath(QLatin1String(HelperName)); }
 
 std::optional<QByteArray> ConvertMetafileToSvg(const QString& fileName, int timeLimitMs) {
   QProcess helper;

@@ -7,12 +7,9 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include "common/voCommon.h"
 #include "db/voDatabase.h"
 #include "db/voJetFile.h"
-
-#ifndef ARCAVO_HELPER_DIR
-#define ARCAVO_HELPER_DIR ""
-#endif
 
 namespace {
 
@@ -36,16 +33,7 @@ int DefaultTimeLimit(const QString& path) {
 
 }  // namespace
 
-QString TLegacyImport::DefaultHelperPath() {
-  QStringList folders;
-  if (QCoreApplication::instance()) folders << QCoreApplication::applicationDirPath();
-  folders << QString::fromUtf8(ARCAVO_HELPER_DIR);
-  for (const QString& folder : folders) {
-    const QString candidate = QDir(folder).filePath(QLatin1String(HelperName));
-    if (!folder.isEmpty() && QFileInfo(candidate).isExecutable()) return candidate;
-  }
-  return QDir(folders.constFirst()).filePath(QLatin1String(HelperName));
-}
+QString TLegacyImport::DefaultHelperPath() { return HelperProgramPath(QLatin1String(HelperName)); }
 
 TLegacyImport::TLegacyImport(QString helperPath) : HelperPath(std::move(helperPath)) {}
 

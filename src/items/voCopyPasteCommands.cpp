@@ -5,18 +5,6 @@
 
 namespace {
 
-// The hourglass on every way out of a database step.
-class TBusy {
-public:
-  explicit TBusy(TItemRecordView& view) : View(view) { View.Busy(true); }
-  ~TBusy() { View.Busy(false); }
-  TBusy(const TBusy&) = delete;
-  TBusy& operator=(const TBusy&) = delete;
-
-private:
-  TItemRecordView& View;
-};
-
 // Set for one scope, cleared on every way out.
 class TMark {
 public:
@@ -41,7 +29,7 @@ void TCopyPasteCommands::CopyRecord() {
   QString error;
   std::optional<QStringList> pictures;
   {
-    TBusy busy(View());
+    TBusyView busy(View());
     pictures = ReadPictureFiles(Database.Connection(), Items.CurrentRecord().ItemKey(), error);
   }
   if (!pictures) {
@@ -68,7 +56,7 @@ bool TCopyPasteCommands::PasteRecord() {
     const qint64 folder = Items.FolderKey();
     TItemResult result;
     {
-      TBusy busy(View());
+      TBusyView busy(View());
       result = Items.SaveRecordWith([this, &pictures, folder](qint64 itemKey) {
         return AddPictureRows(Database.Connection(), itemKey, folder, pictures);
       });
@@ -99,7 +87,7 @@ void TCopyPasteCommands::InsertRecord() {
   const qint64 point = Items.CurrentRecord().RecordNumber();
   TItemResult renumbered;
   {
-    TBusy busy(View());
+    TBusyView busy(View());
     renumbered = Items.RenumberFrom(point);
     // Re-read whatever happened: the numbers may have moved under the rows shown.
     Items.RequeryItems();

@@ -2,29 +2,13 @@
 
 #include "common/voMessages.h"
 
-namespace {
-
-// The hourglass on every way out of a database step.
-class TBusy {
-public:
-  explicit TBusy(TItemRecordView& view) : View(view) { View.Busy(true); }
-  ~TBusy() { View.Busy(false); }
-  TBusy(const TBusy&) = delete;
-  TBusy& operator=(const TBusy&) = delete;
-
-private:
-  TItemRecordView& View;
-};
-
-}  // namespace
-
 TItemRecordCommands::TItemRecordCommands(TItemRowset& items, TDesktop& desktop, TItemRecordView* view)
     : Items(items), Desktop(desktop), Screen(view ? view : &NoView) {}
 
 bool TItemRecordCommands::OpenFolder(qint64 key, const QString& name) {
   TItemResult result;
   {
-    TBusy busy(View());
+    TBusyView busy(View());
     result = Items.OpenFolder(key, name);
   }
   if (!result) {
@@ -69,7 +53,7 @@ bool TItemRecordCommands::SaveRecord() {
   if (Items.IsEditing() && View().HandOverTyping()) {
     TItemResult result;
     {
-      TBusy busy(View());
+      TBusyView busy(View());
       result = Items.SaveRecord(View().GridShowing());
     }
     if (result) {
@@ -103,7 +87,7 @@ void TItemRecordCommands::DeleteRecord() {
     if (Desktop.MessageBox(prompt, TMsgKind::Confirmation, TButtons::YesNo) == TButton::Yes) {
       TItemResult result;
       {
-        TBusy busy(View());
+        TBusyView busy(View());
         result = Items.DeleteRecord();
       }
       if (!result) ReportRefusal(result);
@@ -192,7 +176,7 @@ void TItemRecordCommands::SortItems(const QString& column, bool descending) {
   if (Items.State() != TRowsetState::Browse) return;
   TItemResult result;
   {
-    TBusy busy(View());
+    TBusyView busy(View());
     result = Items.SortItems(column, descending);
   }
   if (!result) ReportRefusal(result);
@@ -233,7 +217,7 @@ TFilterOutcome TItemRecordCommands::ApplyFilter(const QList<TFilterRow>& rows,
   }
   TItemResult result;
   {
-    TBusy busy(View());
+    TBusyView busy(View());
     result = Items.ApplyWhere(*build.Condition);
   }
   if (!result) ReportRefusal(result);
@@ -250,7 +234,7 @@ void TItemRecordCommands::RemoveFilter() {
   if (Items.State() != TRowsetState::Browse) return;
   TItemResult result;
   {
-    TBusy busy(View());
+    TBusyView busy(View());
     result = Items.RemoveFilter();
   }
   if (!result) ReportRefusal(result);
@@ -267,7 +251,7 @@ QList<qint64> TItemRecordCommands::Search(const QString& text, const QStringList
   const qint64 remembered = Items.KeyAt(Items.CurrentIndex());
   QString error;
   {
-    TBusy busy(View());
+    TBusyView busy(View());
     // A search covers the whole folder and ends any filter; either way the rows are read again.
     const std::optional<std::vector<qint64>> keys = Items.FindKeys(text, columns, &error);
     if (keys) hits = QList<qint64>(keys->begin(), keys->end());

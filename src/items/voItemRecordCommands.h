@@ -41,6 +41,18 @@ public:
   virtual void TotalsComputed(const TTotalsResult& /*totals*/) {}
 };
 
+// The hourglass of a view on every way out of a database step.
+class TBusyView {
+public:
+  explicit TBusyView(TItemRecordView& view) : View(view) { View.Busy(true); }
+  ~TBusyView() { View.Busy(false); }
+  TBusyView(const TBusyView&) = delete;
+  TBusyView& operator=(const TBusyView&) = delete;
+
+private:
+  TItemRecordView& View;
+};
+
 enum class TRecordMove { First, Prior, Next, Last };
 
 // One row of the filter dialog: whether it takes part, the caption of its field, the
