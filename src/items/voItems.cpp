@@ -146,7 +146,10 @@ void TItemForm::FocusField(const QString& column, bool selectAll) {
 void TItemForm::TurnToFields() {
   if (ChangingPage) return;
   const bool fromGrid = ActivePage() == ViewAllPage;
+  // The save that sends us here was just refused: leaving the page must not try it again.
+  TurningToFields = true;
   SetActivePage(ItemsPage);
+  TurningToFields = false;
   // What was typed into the grid shows in the fields to mend.
   if (fromGrid) ItemsTab->ShowRecord();
 }
@@ -393,7 +396,7 @@ void TItemForm::PageChanged(int page) {
 
 void TItemForm::LeavePage(int page) {
   // Changing the page stores the record being edited, as the Save command does.
-  if (Items.IsEditing() && OnTop()) Host.RunSidebarCommand(SaveCommand);
+  if (Items.IsEditing() && OnTop() && !TurningToFields) Host.RunSidebarCommand(SaveCommand);
   if (page == ViewAllPage) SaveColumns();
 }
 

@@ -209,6 +209,7 @@ private:
   QStringList Captions;   // FieldLabels
   int Page = 0;           // the page shown before the current change
   bool ChangingPage = false;
+  bool TurningToFields = false;  // a refused save is turning to the Items page
   bool EditingLabels = false;  // LabelEditorActive
   qint64 LayoutFolder = 0;  // the folder whose arrangement the grid holds
 };

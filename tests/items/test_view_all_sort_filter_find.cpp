@@ -218,10 +218,12 @@ TEST_F(ViewAllSortFilterFind, ARowTypedIntoInTheGridIsSavedWithTheChecksAndNumbe
   // the record waits on the Items page.
   Click(TSidebarEntry::Add);
   ASSERT_TRUE(model->setData(model->index(model->rowCount() - 1, 7), QStringLiteral("Worn"), Qt::EditRole));
-  Desktop.AnswerButton(TButton::OK).AnswerButton(TButton::OK);
+  Desktop.AnswerButton(TButton::OK);
+  Desktop.ClearLog();
   Grid()->setCurrentIndex(model->index(0, 0));
   EXPECT_EQ(Count(QStringLiteral("Items"), QStringLiteral("FItemFolderKey = ?"), {Folder}), 6);
-  EXPECT_TRUE(Desktop.Messages().contains(FormatMessage(41, QStringLiteral("Item"))));
+  // Said once: turning to the fields does not try the refused save again.
+  EXPECT_EQ(Desktop.Messages(), QStringList{FormatMessage(41, QStringLiteral("Item"))});
   EXPECT_TRUE(Form().Rowset().IsEditing());
   EXPECT_EQ(Form().ActivePage(), ItemsPage);
   EXPECT_EQ(Shown(QStringLiteral("FCountry")), "Worn");
