@@ -13,31 +13,17 @@
 #include "platform/TQtDesktop.h"
 #include "shell/TScreen.h"
 #include "shell/voStatusLine.h"
+#include "voBenchSupport.h"
 #include "voGenerate.h"
 
 namespace {
-
-class TInsertBenchHost : public TScreenHost {
-public:
-  int TopScreen() const override { return ItemScreen; }
-  void PushScreen(int) override {}
-  void UpdateCommands() override {}
-  void UpdateTitle() override {}
-  void SetSidebarCaptions(int) override {}
-  void RunSidebarCommand(int) override {}
-  TStatusLine& StatusLine() override { return Status; }
-  void SetCurrentLabelSetName(const QString& name) override { LabelSet = name; }
-  QString CurrentLabelSetName() const override { return LabelSet; }
-  TStatusLine Status;
-  QString LabelSet = QStringLiteral("Generic");
-};
 
 void BM_InsertAtTopOfLargeFolder(benchmark::State& state) {
   QTemporaryDir settings;
   TQtDesktop desktop;
   TRegistry registry{desktop, {settings.filePath(QStringLiteral("arcavo.ini")), settings.path()}};
   TDatabase database;
-  TInsertBenchHost host;
+  TBenchHost host;
   const QString path = BenchDatabasePath();
   if (path.isEmpty() || !database.Connect(path))
     return state.SkipWithError("the benchmark database could not be made or opened");

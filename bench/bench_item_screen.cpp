@@ -13,25 +13,10 @@
 #include "db/voDatabase.h"
 #include "items/voItems.h"
 #include "platform/TQtDesktop.h"
+#include "voBenchSupport.h"
 #include "voGenerate.h"
 
 namespace {
-
-// The main window's part, reduced to what the screen asks of it.
-class TBenchHost : public TScreenHost {
-public:
-  int TopScreen() const override { return ItemScreen; }
-  void PushScreen(int) override {}
-  void UpdateCommands() override {}
-  void UpdateTitle() override {}
-  void SetSidebarCaptions(int) override {}
-  void RunSidebarCommand(int) override {}
-  TStatusLine& StatusLine() override { return Status; }
-  void SetCurrentLabelSetName(const QString& name) override { LabelSet = name; }
-  QString CurrentLabelSetName() const override { return LabelSet; }
-  TStatusLine Status;
-  QString LabelSet = QStringLiteral("Generic");
-};
 
 struct TBenchScreen {
   QTemporaryDir Settings;

@@ -10,27 +10,10 @@
 #include "db/voDatabase.h"
 #include "items/voItemRowset.h"
 #include "items/voTotals.h"
+#include "voBenchSupport.h"
 #include "voGenerate.h"
 
 namespace {
-
-// An open connection to the generated file, or a skipped benchmark when it cannot be made.
-std::unique_ptr<TDatabase> OpenBenchDatabase(benchmark::State& state) {
-  const QString path = BenchDatabasePath();
-  auto database = std::make_unique<TDatabase>();
-  if (path.isEmpty() || !database->Connect(path)) {
-    state.SkipWithError("the benchmark database could not be made or opened");
-    return nullptr;
-  }
-  return database;
-}
-
-double ResidentMegabytes() {
-  QFile statm(QStringLiteral("/proc/self/statm"));
-  if (!statm.open(QIODevice::ReadOnly)) return 0;
-  const QList<QByteArray> fields = statm.readAll().split(' ');
-  return fields.size() > 1 ? fields.at(1).toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
-}
 
 void BM_OpenLargeFolderAndShowFirstRecord(benchmark::State& state) {
   auto database = OpenBenchDatabase(state);

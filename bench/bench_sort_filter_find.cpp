@@ -16,26 +16,10 @@
 #include "items/voItemRowset.h"
 #include "items/voViewAllPage.h"
 #include "platform/TDesktop.h"
+#include "voBenchSupport.h"
 #include "voGenerate.h"
 
 namespace {
-
-std::unique_ptr<TDatabase> OpenDatabase(benchmark::State& state) {
-  const QString path = BenchDatabasePath();
-  auto database = std::make_unique<TDatabase>();
-  if (path.isEmpty() || !database->Connect(path)) {
-    state.SkipWithError("the benchmark database could not be made or opened");
-    return nullptr;
-  }
-  return database;
-}
-
-double ResidentMegabytes() {
-  QFile statm(QStringLiteral("/proc/self/statm"));
-  if (!statm.open(QIODevice::ReadOnly)) return 0;
-  const QList<QByteArray> fields = statm.readAll().split(' ');
-  return fields.size() > 1 ? fields.at(1).toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
-}
 
 // A desktop that answers nothing: these paths ask no question.
 class TSilentDesktop : public TDesktop {
@@ -55,7 +39,7 @@ public:
 };
 
 void BM_SortLargeFolderByText(benchmark::State& state) {
-  auto database = OpenDatabase(state);
+  auto database = OpenBenchDatabase(state);
   if (!database) return;
   TItemRowset rowset(*database);
   rowset.OpenFolder(BenchLargeFolderKey);
@@ -71,7 +55,7 @@ void BM_SortLargeFolderByText(benchmark::State& state) {
 BENCHMARK(BM_SortLargeFolderByText)->Unit(benchmark::kMillisecond);
 
 void BM_SortLargeFolderByDate(benchmark::State& state) {
-  auto database = OpenDatabase(state);
+  auto database = OpenBenchDatabase(state);
   if (!database) return;
   TItemRowset rowset(*database);
   rowset.OpenFolder(BenchLargeFolderKey);
@@ -84,7 +68,7 @@ void BM_SortLargeFolderByDate(benchmark::State& state) {
 BENCHMARK(BM_SortLargeFolderByDate)->Unit(benchmark::kMillisecond);
 
 void BM_FilterLargeFolderTwoAndRows(benchmark::State& state) {
-  auto database = OpenDatabase(state);
+  auto database = OpenBenchDatabase(state);
   if (!database) return;
   TSilentDesktop desktop;
   TItemRowset rowset(*database);
@@ -106,7 +90,7 @@ BENCHMARK(BM_FilterLargeFolderTwoAndRows)->Unit(benchmark::kMillisecond);
 
 // A text that is also a number searches the number columns too.
 void BM_FindInLargeFolder(benchmark::State& state, const char* text) {
-  auto database = OpenDatabase(state);
+  auto database = OpenBenchDatabase(state);
   if (!database) return;
   TSilentDesktop desktop;
   TItemRowset rowset(*database);
@@ -128,7 +112,7 @@ BENCHMARK_CAPTURE(BM_FindInLargeFolder, text, "mint")->Unit(benchmark::kMillisec
 BENCHMARK_CAPTURE(BM_FindInLargeFolder, number, "5")->Unit(benchmark::kMillisecond);
 
 void BM_ScrollGridTopToBottom(benchmark::State& state) {
-  auto database = OpenDatabase(state);
+  auto database = OpenBenchDatabase(state);
   if (!database) return;
   TItemRowset rowset(*database);
   rowset.OpenFolder(BenchLargeFolderKey);
@@ -154,7 +138,7 @@ void BM_ScrollGridTopToBottom(benchmark::State& state) {
 BENCHMARK(BM_ScrollGridTopToBottom)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_SaveLayout(benchmark::State& state) {
-  auto database = OpenDatabase(state);
+  auto database = OpenBenchDatabase(state);
   if (!database) return;
   TFolderLayout layout = DefaultLayout();
   std::swap(layout[0], layout[27]);
