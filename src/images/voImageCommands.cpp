@@ -208,6 +208,9 @@ void TImageCommands::RefreshThumbnails() {
 
 void TImageCommands::LoadThumbnails() {
   ++*StripGeneration;
+  // The strip no longer shows the item it was last filled for; a move back to that item
+  // before this fill ends must fill it again.
+  LastLoaded = -1;
   Strip.clear();
   Selected = -1;
   Slots.clear();
@@ -359,7 +362,8 @@ void TImageCommands::ShowMainThumbNail() {
 
 void TImageCommands::RecordChanged() {
   if (View().ImagesShowing()) {
-    if (CurrentItemKey() != LastLoaded || LastLoaded < 0) RefreshThumbnails();
+    const qint64 stripOf = StripLoading ? LoadingItem : LastLoaded;
+    if (CurrentItemKey() != stripOf || stripOf < 0) RefreshThumbnails();
     return;
   }
   // Off the page, a strip being filled for another item is dropped; the page rebuilds it.
