@@ -27,14 +27,21 @@ QImage ReadThumbnail(const QString& fileName) {
   const int edge = TImageCommands::ThumbnailEdge;
   const TPictureRead read = ReadPicture(fileName, QSize(edge, edge));
   if (read.Status != TPictureStatus::Ok) return {};
+  // Both sizes of the cache, for file managers showing the smaller one; the small one costs a
+  // scale of the large and a tiny PNG, next to nothing beside the decode.
   WriteCachedThumbnail(fileName, TThumbnailSize::Large, read.Image);
+  WriteCachedThumbnail(fileName, TThumbnailSize::Normal, read.Image);
   return read.Image;
 }
 
 TImageCommands::TImageCommands(TItemRowset& items, TDatabase& database, TDesktop& desktop, QObject* parent)
     : QObject(parent), Items(items), Database(database), Desktop(desktop) {
+  Pool.setMaxThreadCount(ReadThreadCount());
+}
+
+int TImageCommands::ReadThreadCount() {
   // Each read waits on the disk or on the converter as much as on a core.
-  Pool.setMaxThreadCount(std::max(2, QThread::idealThreadCount()));
+  return std::max(2, QThread::idealThreadCount());
 }
 
 TImageCommands::~TImageCommands() {

@@ -168,6 +168,10 @@ TEST_F(PictureLoadTest, ThumbnailsAreKeptInTheDesktopCacheAndCheckedAgainstTheFi
     const QImage first = ReadThumbnail(path);
     EXPECT_EQ(first.size(), QSize(256, 192));
     ASSERT_TRUE(QFileInfo::exists(cached));
+    // The smaller size is written beside it, checked the same way.
+    const QString normal = CachedThumbnailPath(path, TThumbnailSize::Normal);
+    EXPECT_EQ(ReadCachedThumbnail(path, TThumbnailSize::Normal).size(), QSize(128, 96));
+    EXPECT_NE(normal, cached);
     QFile stored(cached);
     ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
     const QByteArray png = stored.readAll();
@@ -197,6 +201,8 @@ TEST_F(PictureLoadTest, ThumbnailsAreKeptInTheDesktopCacheAndCheckedAgainstTheFi
     ASSERT_TRUE(file.setFileTime(QFileInfo(path).lastModified().addSecs(-3600), QFileDevice::FileModificationTime));
     file.close();
     EXPECT_NE(ReadThumbnail(path).pixelColor(0, 0), QColor(Qt::magenta));
+    EXPECT_FALSE(ReadCachedThumbnail(path, TThumbnailSize::Normal).isNull());
     QFile::remove(cached);
+    QFile::remove(normal);
   }
 }
