@@ -178,8 +178,8 @@ TEST_F(PictureLoadTest, ThumbnailsAreKeptInTheDesktopCacheAndCheckedAgainstTheFi
     const QByteArray uri = QUrl::fromLocalFile(path).toEncoded();
     const QByteArray mtime = QByteArray::number(QFileInfo(path).lastModified().toSecsSinceEpoch());
     EXPECT_TRUE(png.contains(QByteArray("tEXtThumb::MTime") + '\0' + mtime));
-    if (uri.size() <= 40) EXPECT_TRUE(png.contains(QByteArray("tEXtThumb::URI") + '\0' + uri));
-    else EXPECT_TRUE(png.contains(QByteArray("zTXtThumb::URI") + '\0'));
+    const QByteArray uriChunk = uri.size() <= 40 ? QByteArray("tEXtThumb::URI") + '\0' + uri : QByteArray("zTXtThumb::URI");
+    EXPECT_TRUE(png.contains(uriChunk));
 
     // A second read takes the cached one: a marked copy in its place comes back.
     QImage marked = QImage::fromData(png, "PNG");
