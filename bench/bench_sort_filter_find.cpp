@@ -21,23 +21,6 @@
 
 namespace {
 
-// A desktop that answers nothing: these paths ask no question.
-class TSilentDesktop : public TDesktop {
-public:
-  TButton MessageBox(const QString&, TMsgKind, TButtons) override { return TButton::OK; }
-  TButton HeadingBox(const QString&, const QString&, TMsgKind, TButtons) override { return TButton::OK; }
-  QString OpenFileName(const TFileDialogRequest&) override { return {}; }
-  QString SaveFileName(const TFileDialogRequest&) override { return {}; }
-  QString FolderName(const QString&, const QString&) override { return {}; }
-  QString PictureFileName(const TFileDialogRequest&) override { return {}; }
-  QStringList PictureFileNames(const TFileDialogRequest&) override { return {}; }
-  bool OpenUrl(const QUrl&) override { return false; }
-  int ExecModal(QDialog&) override { return 0; }
-  void RunWithProgress(const QString&, TProgress&, const std::function<QFuture<void>()>& start) override {
-    start().waitForFinished();
-  }
-};
-
 void BM_SortLargeFolderByText(benchmark::State& state) {
   auto database = OpenBenchDatabase(state);
   if (!database) return;

@@ -1,12 +1,14 @@
 #pragma once
 // What the benchmarks share: a connection to the generated database, the process's resident
-// memory, and the main window's part reduced to what the item screen asks of it.
+// memory, a desktop that asks nothing, and the main window's part reduced to what the item
+// screen asks of it.
 #include <benchmark/benchmark.h>
 
 #include <QString>
 #include <memory>
 
 #include "db/voDatabase.h"
+#include "platform/TDesktop.h"
 #include "shell/TScreen.h"
 #include "shell/voStatusLine.h"
 
@@ -29,4 +31,22 @@ public:
   QString CurrentLabelSetName() const override { return LabelSet; }
   TStatusLine Status;
   QString LabelSet = QStringLiteral("Generic");
+};
+
+// A desktop for paths that ask no question: boxes answer OK (No where a question keeps
+// things as they are), dialogs are cancelled, long work runs to its end.
+class TSilentDesktop : public TDesktop {
+public:
+  TButton MessageBox(const QString&, TMsgKind, TButtons) override { return TButton::OK; }
+  TButton HeadingBox(const QString&, const QString&, TMsgKind, TButtons) override { return TButton::No; }
+  QString OpenFileName(const TFileDialogRequest&) override { return {}; }
+  QString SaveFileName(const TFileDialogRequest&) override { return {}; }
+  QString FolderName(const QString&, const QString&) override { return {}; }
+  QString PictureFileName(const TFileDialogRequest&) override { return {}; }
+  QStringList PictureFileNames(const TFileDialogRequest&) override { return {}; }
+  bool OpenUrl(const QUrl&) override { return false; }
+  int ExecModal(QDialog&) override { return 0; }
+  void RunWithProgress(const QString&, TProgress&, const std::function<QFuture<void>()>& start) override {
+    start().waitForFinished();
+  }
 };

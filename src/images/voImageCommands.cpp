@@ -27,14 +27,21 @@ QImage ReadThumbnail(const QString& fileName) {
   const int edge = TImageCommands::ThumbnailEdge;
   const TPictureRead read = ReadPicture(fileName, QSize(edge, edge));
   if (read.Status != TPictureStatus::Ok) return {};
+  // Both sizes of the cache, for file managers showing the smaller one; the small one costs a
+  // scale of the large and a tiny PNG, next to nothing beside the decode.
   WriteCachedThumbnail(fileName, TThumbnailSize::Large, read.Image);
+  WriteCachedThumbnail(fileName, TThumbnailSize::Normal, read.Image);
   return read.Image;
 }
 
 TImageCommands::TImageCommands(TItemRowset& items, TDatabase& database, TDesktop& desktop, QObject* parent)
     : QObject(parent), Items(items), Database(database), Desktop(desktop) {
+  Pool.setMaxThreadCount(ReadThreadCount());
+}
+
+int TImageCommands::ReadThreadCount() {
   // Each read waits on the disk or on the converter as much as on a core.
-  Pool.setMaxThreadCount(std::max(2, QThread::idealThreadCount()));
+  return std::max(2, QThread::idealThreadCount());
 }
 
 TImageCommands::~TImageCommands() {
@@ -208,6 +215,9 @@ void TImageCommands::RefreshThumbnails() {
 
 void TImageCommands::LoadThumbnails() {
   ++*StripGeneration;
+  // The strip no longer shows the item it was last filled for; a move back to that item
+  // before this fill ends must fill it again.
+  LastLoaded = -1;
   Strip.clear();
   Selected = -1;
   Slots.clear();
@@ -359,7 +369,8 @@ void TImageCommands::ShowMainThumbNail() {
 
 void TImageCommands::RecordChanged() {
   if (View().ImagesShowing()) {
-    if (CurrentItemKey() != LastLoaded || LastLoaded < 0) RefreshThumbnails();
+    const qint64 stripOf = StripLoading ? LoadingItem : LastLoaded;
+    if (CurrentItemKey() != stripOf || stripOf < 0) RefreshThumbnails();
     return;
   }
   // Off the page, a strip being filled for another item is dropped; the page rebuilds it.

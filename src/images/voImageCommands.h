@@ -58,6 +58,8 @@ class TImageCommands : public QObject {
 public:
   // Thumbnails are read at the cache's large size and shown smaller.
   static constexpr int ThumbnailEdge = 256;
+  // How many pictures are read at once.
+  static int ReadThreadCount();
 
   TImageCommands(TItemRowset& items, TDatabase& database, TDesktop& desktop, QObject* parent = nullptr);
   ~TImageCommands() override;
@@ -152,5 +154,6 @@ private:
 };
 
 // A thumbnail of a picture file: from the desktop's cache when it is fresh there, otherwise
-// read at reduced size and put into the cache. Null when the file cannot be read.
+// read at reduced size and put into the cache at both its sizes. Null when the file cannot be
+// read.
 QImage ReadThumbnail(const QString& fileName);

@@ -26,8 +26,18 @@ QString MTimeText(const QFileInfo& file) {
   return QString::number(file.lastModified().toSecsSinceEpoch());
 }
 
-// The tEXt chunks before the pixels. Qt's reader cuts keys at their first colon, and every
-// key of the cache has two.
+// A zTXt chunk's text: a zlib stream, which qUncompress takes after a four-byte size hint.
+QByteArray InflatedText(const QByteArray& stream) {
+  // The cache's texts are a path and a few numbers: anything larger is no text of ours.
+  if (stream.size() > 16 * 1024) return {};
+  QByteArray sized(4, '\0');
+  qToBigEndian<quint32>(quint32(stream.size() * 4), sized.data());
+  return qUncompress(sized + stream);
+}
+
+// The tEXt and zTXt chunks before the pixels. Qt's reader cuts keys at their first colon, and
+// every key of the cache has two; its writer compresses any text longer than 40 characters,
+// so a file URI is usually zTXt.
 QHash<QByteArray, QByteArray> PngTexts(const QByteArray& png) {
   QHash<QByteArray, QByteArray> texts;
   if (!png.startsWith("\x89PNG\r\n\x1a\n")) return texts;
@@ -40,6 +50,12 @@ QHash<QByteArray, QByteArray> PngTexts(const QByteArray& png) {
       const QByteArray data = png.mid(at + 8, length);
       const qsizetype zero = data.indexOf('\0');
       if (zero > 0) texts.insert(data.left(zero), data.mid(zero + 1));
+    } else if (type == "zTXt") {
+      const QByteArray data = png.mid(at + 8, length);
+      const qsizetype zero = data.indexOf('\0');
+      // One compression method is defined: 0, deflate.
+      if (zero > 0 && zero + 1 < data.size() && data.at(zero + 1) == '\0')
+        texts.insert(data.left(zero), InflatedText(data.mid(zero + 2)));
     }
     at += 12 + qsizetype(length);
   }
@@ -92,6 +108,9 @@ void WriteCachedThumbnail(const QString& fileName, TThumbnailSize size, const QI
   if (!out.open(QIODevice::WriteOnly)) return;
   out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   QImageWriter writer(&out, "png");
+  // A lighter deflate: a third of the time of the default for a tenth more bytes, which
+  // matters when the writes sit beside decodes at an eighth of the size.
+  writer.setQuality(70);
   if (!writer.write(image)) return out.cancelWriting();
   out.commit();
 }

@@ -157,34 +157,52 @@ TEST_F(PictureLoadTest, AConverterThatRunsOutOfTimeIsStopped) {
   EXPECT_FALSE(ConvertMetafileToSvg(path, 0));
 }
 
+// A file URI longer than 40 characters is stored compressed (zTXt) by the PNG writer, as by
+// other programs that write the cache with the same writer; a short one plainly (tEXt).
 TEST_F(PictureLoadTest, ThumbnailsAreKeptInTheDesktopCacheAndCheckedAgainstTheFile) {
-  const QString path = MakePictureFile(Temp, "big.jpg", "JPEG", QSize(1200, 900));
-  const QString cached = CachedThumbnailPath(path, TThumbnailSize::Large);
-  QFile::remove(cached);
-  const QImage first = ReadThumbnail(path);
-  EXPECT_EQ(first.size(), QSize(256, 192));
-  ASSERT_TRUE(QFileInfo::exists(cached));
-  QFile stored(cached);
-  ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
-  const QByteArray png = stored.readAll();
-  const QByteArray uri = QUrl::fromLocalFile(path).toEncoded();
-  const QByteArray mtime = QByteArray::number(QFileInfo(path).lastModified().toSecsSinceEpoch());
-  EXPECT_TRUE(png.contains(QByteArray("tEXtThumb::URI") + '\0' + uri));
-  EXPECT_TRUE(png.contains(QByteArray("tEXtThumb::MTime") + '\0' + mtime));
+  for (const char* name : {"big.jpg", "a-picture-whose-file-name-alone-is-longer-than-forty-characters.jpg"}) {
+    SCOPED_TRACE(name);
+    const QString path = MakePictureFile(Temp, name, "JPEG", QSize(1200, 900));
+    const QString cached = CachedThumbnailPath(path, TThumbnailSize::Large);
+    QFile::remove(cached);
+    const QImage first = ReadThumbnail(path);
+    EXPECT_EQ(first.size(), QSize(256, 192));
+    ASSERT_TRUE(QFileInfo::exists(cached));
+    // The smaller size is written beside it, checked the same way.
+    const QString normal = CachedThumbnailPath(path, TThumbnailSize::Normal);
+    EXPECT_EQ(ReadCachedThumbnail(path, TThumbnailSize::Normal).size(), QSize(128, 96));
+    EXPECT_NE(normal, cached);
+    QFile stored(cached);
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    const QByteArray png = stored.readAll();
+    const QByteArray uri = QUrl::fromLocalFile(path).toEncoded();
+    const QByteArray mtime = QByteArray::number(QFileInfo(path).lastModified().toSecsSinceEpoch());
+    EXPECT_TRUE(png.contains(QByteArray("tEXtThumb::MTime") + '\0' + mtime));
+    const QByteArray uriChunk = uri.size() <= 40 ? QByteArray("tEXtThumb::URI") + '\0' + uri : QByteArray("zTXtThumb::URI");
+    EXPECT_TRUE(png.contains(uriChunk));
 
-  // A second read takes the cached one: a marked copy in its place comes back.
-  QImage marked = QImage::fromData(png, "PNG");
-  marked.setPixelColor(0, 0, Qt::magenta);
-  marked.setText("Thumb::URI", QString::fromLatin1(uri));
-  marked.setText("Thumb::MTime", QString::fromLatin1(mtime));
-  ASSERT_TRUE(marked.save(cached, "PNG"));
-  EXPECT_EQ(ReadThumbnail(path).pixelColor(0, 0), QColor(Qt::magenta));
+    // A second read takes the cached one: a marked copy in its place comes back.
+    QImage marked = QImage::fromData(png, "PNG");
+    marked.setPixelColor(0, 0, Qt::magenta);
+    marked.setText("Thumb::URI", QString::fromLatin1(uri));
+    marked.setText("Thumb::MTime", QString::fromLatin1(mtime));
+    ASSERT_TRUE(marked.save(cached, "PNG"));
+    EXPECT_EQ(ReadThumbnail(path).pixelColor(0, 0), QColor(Qt::magenta));
+    // A thumbnail of another file in its place is not taken.
+    marked.setText("Thumb::URI", QString::fromLatin1(uri).replace("-", "_").replace("big", "bag"));
+    ASSERT_TRUE(marked.save(cached, "PNG"));
+    EXPECT_NE(ReadThumbnail(path).pixelColor(0, 0), QColor(Qt::magenta));
+    marked.setText("Thumb::URI", QString::fromLatin1(uri));
+    ASSERT_TRUE(marked.save(cached, "PNG"));
 
-  // A changed file is read again.
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-  ASSERT_TRUE(file.setFileTime(QFileInfo(path).lastModified().addSecs(-3600), QFileDevice::FileModificationTime));
-  file.close();
-  EXPECT_NE(ReadThumbnail(path).pixelColor(0, 0), QColor(Qt::magenta));
-  QFile::remove(cached);
+    // A changed file is read again.
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QFileInfo(path).lastModified().addSecs(-3600), QFileDevice::FileModificationTime));
+    file.close();
+    EXPECT_NE(ReadThumbnail(path).pixelColor(0, 0), QColor(Qt::magenta));
+    EXPECT_FALSE(ReadCachedThumbnail(path, TThumbnailSize::Normal).isNull());
+    QFile::remove(cached);
+    QFile::remove(normal);
+  }
 }

@@ -1,7 +1,9 @@
 // Pictures through the real item screen: Add Image from the menu, the strip and the large
 // picture on the Images page, the small picture on the Items page, Delete Image from the
 // sidebar, and the menu states.
+#include <QDeadlineTimer>
 #include <QFileInfo>
+#include <QToolButton>
 #include <QListWidget>
 
 #include "custom/voPictureBox.h"
@@ -84,4 +86,92 @@ TEST_F(ItemFormImagesTest, AttachShowAndDeletePicturesThroughTheScreen) {
   EXPECT_EQ(strip->count(), 0);
   EXPECT_TRUE(strip->isHidden());
   EXPECT_FALSE(MenuOn(TCommand::RemoveImage));
+}
+
+// Polls the window's events until `done` holds or the deadline passes.
+template <class F>
+bool WaitFor(F done, int timeoutMs = 20000) {
+  QDeadlineTimer deadline(timeoutMs);
+  while (!done()) {
+    if (deadline.hasExpired()) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  return true;
+}
+
+// An item with 50 pictures: the strip fills with all of them in the order attached, the page's
+// navigator moves on at once while they are still being read (their late results never show
+// under the next item), and coming back shows the 50 again.
+TEST_F(ItemFormImagesTest, ItemWithFiftyPicturesBrowsedWhileTheyLoad) {
+  const int folder = AddFolder("Stamps");
+  const int many = AddItem(folder, 1, "Album");
+  const int one = AddItem(folder, 2, "Single");
+  AddItem(folder, 3, "Loose");
+  QStringList captions;
+  for (int k = 0; k < 50; ++k) {
+    const QString name = QStringLiteral("stamp%1.jpg").arg(k, 2, 10, QLatin1Char('0'));
+    const QString path = Picture(name, "JPEG", QColor::fromHsv(k * 7, 200, 200), QSize(800, 600));
+    Exec("Insert into Images (FItemFolderKey, FItemKey, FImage) values (?, ?, ?)", {folder, many, path});
+    captions << name;
+  }
+  Exec("Insert into Images (FItemFolderKey, FItemKey, FImage) values (?, ?, ?)",
+       {folder, one, Picture("single.png", "PNG", Qt::blue)});
+  OpenFolder("Stamps");
+  TImageCommands& images = Form().ImageCommands();
+  auto* strip = Control<QListWidget>("ThumbNailViewer");
+  auto* navigator = Control<TItemNavigator>("ImageNavigator");
+  auto* large = Control<TPictureBox>("ImageTabPicture");
+  const auto stripCaptions = [strip] {
+    QStringList shown;
+    for (int k = 0; k < strip->count(); ++k) shown << strip->item(k)->text();
+    return shown;
+  };
+  const auto allFiftyShown = [&] {
+    if (strip->count() != 50 || images.IsBusy()) return false;
+    for (const TThumbnail& thumbnail : images.Thumbnails())
+      if (thumbnail.Picture.isNull()) return false;
+    return true;
+  };
+
+  // Turning to the page starts the reads; Next is pressed before any has arrived and moves at once.
+  Page(ImagesPage);
+  ASSERT_TRUE(images.IsBusy());
+  EXPECT_LT(strip->count(), 50);
+  navigator->Button(TItemNavigator::Next)->click();
+  EXPECT_EQ(Form().Rowset().CurrentIndex(), 1);
+  EXPECT_EQ(Shown("FItem"), "Single");
+  Settle(images);
+  EXPECT_EQ(stripCaptions(), QStringList{"single.png"});
+
+  // Back on the album, the strip fills with all 50 thumbnails in the order they were attached.
+  navigator->Button(TItemNavigator::Prior)->click();
+  EXPECT_EQ(Shown("FItem"), "Album");
+  ASSERT_TRUE(WaitFor(allFiftyShown)) << strip->count() << " thumbnails shown";
+  EXPECT_EQ(stripCaptions(), captions);
+  EXPECT_EQ(strip->currentRow(), 0);
+  ASSERT_TRUE(WaitFor([large] { return large->HasPicture(); }));
+  // Thumbnails are read small, never at the picture's size.
+  for (const TThumbnail& thumbnail : images.Thumbnails())
+    EXPECT_LE(std::max(thumbnail.Picture.width(), thumbnail.Picture.height()), TImageCommands::ThumbnailEdge);
+
+  // Next and Previous straight after each other while the neighbour's picture loads, twice over:
+  // the album comes back with its 50 again and nothing of the other items.
+  for (int round = 0; round < 2; ++round) {
+    navigator->Button(TItemNavigator::Next)->click();
+    EXPECT_EQ(Shown("FItem"), "Single");
+    navigator->Button(TItemNavigator::Prior)->click();
+    EXPECT_EQ(Shown("FItem"), "Album");
+    ASSERT_TRUE(WaitFor(allFiftyShown)) << strip->count() << " thumbnails shown";
+    EXPECT_EQ(stripCaptions(), captions);
+  }
+  // Last then First: the empty item between hides the strip, and the album's strip is rebuilt.
+  navigator->Button(TItemNavigator::Last)->click();
+  Settle(images);
+  EXPECT_EQ(strip->count(), 0);
+  EXPECT_TRUE(strip->isHidden());
+  navigator->Button(TItemNavigator::First)->click();
+  ASSERT_TRUE(WaitFor(allFiftyShown)) << strip->count() << " thumbnails shown";
+  EXPECT_EQ(stripCaptions(), captions);
+  EXPECT_FALSE(strip->isHidden());
+  EXPECT_EQ(Count("Images", "FItemKey = ?", {many}), 50);
 }
