@@ -129,18 +129,21 @@ bool Generate(const QString& path) {
 
 }  // namespace
 
-QString BenchDatabasePath() {
-  const QString path = QDir::temp().filePath(QStringLiteral("arcavo-bench-%1.avdb").arg(QLatin1String(GeneratorVersion)));
+QString CachedGeneratedFile(const QString& fileName, const std::function<bool(const QString&)>& generate) {
+  const QString path = QDir::temp().filePath(fileName);
   if (QFile::exists(path)) return path;
-  // Built under another name and renamed at the end, so a half-made file is never reused.
   const QString partial = path + QStringLiteral(".part");
   QElapsedTimer timer;
   timer.start();
   std::fprintf(stderr, "generating %s ...\n", qPrintable(path));
-  if (!Generate(partial) || !QFile::rename(partial, path)) {
+  if (!generate(partial) || !QFile::rename(partial, path)) {
     QFile::remove(partial);
     return {};
   }
   std::fprintf(stderr, "generated in %.1f s\n", timer.elapsed() / 1000.0);
   return path;
+}
+
+QString BenchDatabasePath() {
+  return CachedGeneratedFile(QStringLiteral("arcavo-bench-%1.avdb").arg(QLatin1String(GeneratorVersion)), Generate);
 }

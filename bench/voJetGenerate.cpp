@@ -1,13 +1,13 @@
 #include "voJetGenerate.h"
 
-#include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QtEndian>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
+
+#include "voGenerate.h"
 
 namespace {
 
@@ -258,18 +258,6 @@ bool Generate(const QString& path) {
 }  // namespace
 
 QString BenchLegacyMdbPath() {
-  const QString path =
-      QDir::temp().filePath(QStringLiteral("arcavo-bench-legacy-%1.mdb").arg(QLatin1String(GeneratorVersion)));
-  if (QFile::exists(path)) return path;
-  // Built under another name and renamed at the end, so a half-made file is never reused.
-  const QString partial = path + QStringLiteral(".part");
-  QElapsedTimer timer;
-  timer.start();
-  std::fprintf(stderr, "generating %s ...\n", qPrintable(path));
-  if (!Generate(partial) || !QFile::rename(partial, path)) {
-    QFile::remove(partial);
-    return {};
-  }
-  std::fprintf(stderr, "generated in %.1f s\n", timer.elapsed() / 1000.0);
-  return path;
+  return CachedGeneratedFile(QStringLiteral("arcavo-bench-legacy-%1.mdb").arg(QLatin1String(GeneratorVersion)),
+                             Generate);
 }
