@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "common/voMessages.h"
+#include "base/voMessages.h"
 
 // Category names are looked up every time an item screen comes to the top.
 static void BM_FindMessageNumber(benchmark::State& state) {

@@ -1,10 +1,10 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include "common/voRegistry.h"
-#include "db/voDatabase.h"
-#include "db/voDatabaseFile.h"
-#include "platform/TQtDesktop.h"
+#include "base/voRegistry.h"
+#include "data/db/voDatabase.h"
+#include "screens/database/voDatabaseFile.h"
+#include "widgets/TQtDesktop.h"
 #include "voGenerate.h"
 
 namespace {

@@ -3,10 +3,10 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include "db/voDatabase.h"
-#include "db/voDbCreator.h"
-#include "folders/voFolderSort.h"
-#include "folders/voFolderStore.h"
+#include "data/db/voDatabase.h"
+#include "data/db/voDbCreator.h"
+#include "data/folders/voFolderSort.h"
+#include "data/folders/voFolderStore.h"
 
 namespace {
 // A database of 2,000 folders with mixed-case names, made once for all runs.

@@ -6,11 +6,11 @@
 
 #include <memory>
 
-#include "common/voRegistry.h"
-#include "db/voDatabase.h"
-#include "items/voItemRowset.h"
-#include "items/voItems.h"
-#include "platform/TQtDesktop.h"
+#include "base/voRegistry.h"
+#include "data/db/voDatabase.h"
+#include "data/items/voItemRowset.h"
+#include "screens/items/voItems.h"
+#include "widgets/TQtDesktop.h"
 #include "shell/TScreen.h"
 #include "shell/voStatusLine.h"
 #include "voBenchSupport.h"

@@ -8,11 +8,11 @@
 #include <memory>
 
 #include "shell/TScreen.h"
-#include "common/voRegistry.h"
+#include "base/voRegistry.h"
 #include "shell/voStatusLine.h"
-#include "db/voDatabase.h"
-#include "items/voItems.h"
-#include "platform/TQtDesktop.h"
+#include "data/db/voDatabase.h"
+#include "screens/items/voItems.h"
+#include "widgets/TQtDesktop.h"
 #include "voBenchSupport.h"
 #include "voGenerate.h"
 

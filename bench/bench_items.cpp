@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <memory>
 
-#include "db/voDatabase.h"
-#include "items/voItemRowset.h"
-#include "items/voTotals.h"
+#include "data/db/voDatabase.h"
+#include "data/items/voItemRowset.h"
+#include "data/items/voTotals.h"
 #include "voBenchSupport.h"
 #include "voGenerate.h"
 

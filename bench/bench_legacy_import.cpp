@@ -4,8 +4,8 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include "db/voDatabase.h"
-#include "db/voLegacyImport.h"
+#include "data/db/voDatabase.h"
+#include "data/db/voLegacyImport.h"
 #include "voJetGenerate.h"
 
 namespace {

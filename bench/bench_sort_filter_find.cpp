@@ -9,13 +9,13 @@
 
 #include <memory>
 
-#include "db/voDatabase.h"
-#include "folders/voColumnLayout.h"
-#include "items/voItemGridModel.h"
-#include "items/voItemRecordCommands.h"
-#include "items/voItemRowset.h"
-#include "items/voViewAllPage.h"
-#include "platform/TDesktop.h"
+#include "data/db/voDatabase.h"
+#include "data/folders/voColumnLayout.h"
+#include "screens/items/voItemGridModel.h"
+#include "screens/items/voItemRecordCommands.h"
+#include "data/items/voItemRowset.h"
+#include "screens/items/voViewAllPage.h"
+#include "base/TDesktop.h"
 #include "voBenchSupport.h"
 #include "voGenerate.h"
 

@@ -7,8 +7,8 @@
 #include <QString>
 #include <memory>
 
-#include "db/voDatabase.h"
-#include "platform/TDesktop.h"
+#include "data/db/voDatabase.h"
+#include "base/TDesktop.h"
 #include "shell/TScreen.h"
 #include "shell/voStatusLine.h"
 

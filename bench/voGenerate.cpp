@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <random>
 
-#include "db/voDatabase.h"
-#include "db/voSchema.h"
-#include "db/voSchemaUpgrade.h"
+#include "data/db/voDatabase.h"
+#include "data/db/voSchema.h"
+#include "data/db/voSchemaUpgrade.h"
 
 namespace {
 

@@ -28,11 +28,11 @@
 #include <optional>
 #include <vector>
 
-#include "common/voCommon.h"
-#include "db/voDatabase.h"
-#include "db/voJetFile.h"
-#include "db/voSchema.h"
-#include "db/voSchemaUpgrade.h"
+#include "base/voCommon.h"
+#include "data/db/voDatabase.h"
+#include "data/db/voJetFile.h"
+#include "data/db/voSchema.h"
+#include "data/db/voSchemaUpgrade.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <QApplication>
 
 #include "app/voMain.h"
-#include "common/voRegistry.h"
+#include "base/voRegistry.h"
 #include "app/voWindowSettings.h"
-#include "custom/voAboutBox.h"
-#include "platform/TQtDesktop.h"
+#include "screens/custom/voAboutBox.h"
+#include "widgets/TQtDesktop.h"
 
 int RunArcavo(QApplication& application) {
   application.setOrganizationName(QStringLiteral("Quarrydell"));

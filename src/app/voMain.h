@@ -13,9 +13,9 @@
 #include "shell/voCommandTable.h"
 #include "shell/voCommands.h"
 #include "app/voStack.h"
-#include "custom/voCustomize.h"
-#include "db/voDatabase.h"
-#include "db/voDatabaseFile.h"
+#include "screens/custom/voCustomize.h"
+#include "data/db/voDatabase.h"
+#include "screens/database/voDatabaseFile.h"
 
 class QAction;
 class QMenu;

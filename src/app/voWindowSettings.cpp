@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <QSettings>
 
-#include "common/voRegistry.h"
+#include "base/voRegistry.h"
 
 int ReadWindowState(const QString& iniPath) {
   if (iniPath.isEmpty() || !QFileInfo(iniPath).isFile()) return 0;

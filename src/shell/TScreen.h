@@ -97,3 +97,12 @@ public:
   virtual void SetCurrentLabelSetName(const QString& name) = 0;
   virtual QString CurrentLabelSetName() const = 0;
 };
+
+// The item screen's part in opening a folder: it loads the folder's items under the folder's
+// label set, and the folder list then pushes it. False when the items could not be read (the
+// user has been told): the list stays on top rather than show another folder's items.
+class TFolderOpener {
+public:
+  virtual ~TFolderOpener() = default;
+  virtual bool OpenFolder(int key, const QString& name) = 0;
+};

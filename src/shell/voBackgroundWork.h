@@ -3,8 +3,8 @@
 // progress dialog of the desktop, and the screen gets the work's result when it has ended.
 #include <QString>
 
-#include "db/voTaskRunner.h"
-#include "platform/TDesktop.h"
+#include "data/db/voTaskRunner.h"
+#include "base/TDesktop.h"
 
 template <typename Result>
 Result RunWithProgress(TDesktop& desktop, const QString& caption, const TDatabase& database,

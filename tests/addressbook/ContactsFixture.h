@@ -3,8 +3,8 @@
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
-#include "db/voDatabase.h"
-#include "db/voDbCreator.h"
+#include "data/db/voDatabase.h"
+#include "data/db/voDbCreator.h"
 #include "support/SqlHelper.h"
 #include "support/TPinnedLocale.h"
 #include "support/TScriptedDesktop.h"

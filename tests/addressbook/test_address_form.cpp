@@ -9,10 +9,10 @@
 #include <QTabBar>
 #include <QTableView>
 
-#include "addressbook/voAddrBook.h"
-#include "addressbook/voContactListModel.h"
-#include "common/voFindDialog.h"
-#include "common/voMessages.h"
+#include "screens/addressbook/voAddrBook.h"
+#include "screens/addressbook/voContactListModel.h"
+#include "widgets/voFindDialog.h"
+#include "base/voMessages.h"
 #include "shell/voStatusLine.h"
 #include "support/TMainOverDatabase.h"
 

@@ -1,9 +1,9 @@
 // The contact commands without a window: letter tabs, add, edit, save, cancel, delete, close,
 // find, the phone rules and the list model, over a real database file.
 #include "ContactsFixture.h"
-#include "addressbook/voContactCommands.h"
-#include "addressbook/voContactListModel.h"
-#include "common/voMessages.h"
+#include "screens/addressbook/voContactCommands.h"
+#include "screens/addressbook/voContactListModel.h"
+#include "base/voMessages.h"
 
 namespace {
 

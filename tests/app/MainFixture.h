@@ -10,9 +10,9 @@
 
 #include "FakeScreen.h"
 #include "app/voMain.h"
-#include "common/voRegistry.h"
+#include "base/voRegistry.h"
 #include "app/voSidebar.h"
-#include "db/voSchema.h"
+#include "data/db/voSchema.h"
 #include "support/TScriptedDesktop.h"
 #include "support/TTempFolder.h"
 

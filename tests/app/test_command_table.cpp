@@ -10,8 +10,8 @@
 
 #include "MainFixture.h"
 #include "images/ImagesFixture.h"
-#include "items/voItems.h"
-#include "common/voMessages.h"
+#include "screens/items/voItems.h"
+#include "base/voMessages.h"
 #include "shell/voCommandTable.h"
 #include "support/TMainOverDatabase.h"
 

@@ -6,10 +6,10 @@
 #include <QMenu>
 
 #include "MainFixture.h"
-#include "common/voMessages.h"
+#include "base/voMessages.h"
 #include "shell/voStatusLine.h"
-#include "custom/voBanner.h"
-#include "custom/voLinkLabel.h"
+#include "screens/custom/voBanner.h"
+#include "widgets/voLinkLabel.h"
 
 // Qt's own hook for delivering a key the way the keyboard does: shortcuts first.
 Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k,

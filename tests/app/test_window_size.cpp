@@ -6,8 +6,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 
-#include "folders/voFolder.h"
-#include "items/voItems.h"
+#include "screens/folders/voFolder.h"
+#include "screens/items/voItems.h"
 #include "support/QtPrint.h"
 #include "support/TMainOverDatabase.h"
 

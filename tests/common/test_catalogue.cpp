@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "common/voMessages.h"
+#include "base/voMessages.h"
 
 TEST(Catalogue, EveryNumberHasAnEntryAndOutsideNumbersAreEmpty) {
   for (int n = 0; n <= MaxMessageNumber; ++n) EXPECT_FALSE(GetMessage(n).isEmpty()) << n;

@@ -9,7 +9,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-#include "common/voFindDialog.h"
+#include "widgets/voFindDialog.h"
 #include "support/TScriptedDesktop.h"
 
 namespace {

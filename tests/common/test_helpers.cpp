@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 #include <optional>
 
-#include "common/voCommon.h"
-#include "common/voPictureLoad.h"
+#include "base/voCommon.h"
+#include "widgets/voPictureLoad.h"
 #include "support/TPinnedLocale.h"
 #include "support/TScriptedDesktop.h"
 #include "support/TTempFolder.h"

@@ -3,7 +3,7 @@
 #include <QSettings>
 #include <gtest/gtest.h>
 
-#include "common/voRegistry.h"
+#include "base/voRegistry.h"
 #include "support/TScriptedDesktop.h"
 #include "support/TTempFolder.h"
 

@@ -4,11 +4,11 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
-#include "common/voMessages.h"
-#include "common/voRegistry.h"
-#include "custom/voAboutBox.h"
-#include "custom/voLinkLabel.h"
-#include "custom/voPictureBox.h"
+#include "base/voMessages.h"
+#include "base/voRegistry.h"
+#include "screens/custom/voAboutBox.h"
+#include "widgets/voLinkLabel.h"
+#include "widgets/voPictureBox.h"
 #include <QFile>
 
 #include "support/MetafileSamples.h"

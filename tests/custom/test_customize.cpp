@@ -8,11 +8,11 @@
 #include <QPushButton>
 
 #include "app/MainFixture.h"
-#include "common/voMessages.h"
-#include "custom/voBanner.h"
-#include "custom/voLinkLabel.h"
-#include "custom/voPictureBox.h"
-#include "folders/voAddNewFolder.h"
+#include "base/voMessages.h"
+#include "screens/custom/voBanner.h"
+#include "widgets/voLinkLabel.h"
+#include "widgets/voPictureBox.h"
+#include "dialogs/voAddNewFolder.h"
 
 namespace {
 

@@ -11,15 +11,15 @@
 #include <QSettings>
 #include <gtest/gtest.h>
 
-#include "common/voMessages.h"
-#include "common/voRegistry.h"
+#include "base/voMessages.h"
+#include "base/voRegistry.h"
 #include "db/DbFiles.h"
-#include "db/voDatabase.h"
-#include "db/voDatabaseFile.h"
-#include "db/voDbCreator.h"
-#include "db/voLocationAndName.h"
-#include "db/voQuickStart.h"
-#include "db/voSchemaUpgrade.h"
+#include "data/db/voDatabase.h"
+#include "screens/database/voDatabaseFile.h"
+#include "data/db/voDbCreator.h"
+#include "screens/database/voLocationAndName.h"
+#include "screens/database/voQuickStart.h"
+#include "data/db/voSchemaUpgrade.h"
 #include "support/TScriptedDesktop.h"
 #include "support/TTempFolder.h"
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "db/DbFiles.h"
-#include "db/voDatabase.h"
-#include "db/voDbCreator.h"
+#include "data/db/voDatabase.h"
+#include "data/db/voDbCreator.h"
 #include "support/TTempFolder.h"
 
 TEST(Probe, TellsFilesApartByTheirBytes) {

@@ -10,15 +10,15 @@
 #include <gtest/gtest.h>
 #include <cmath>
 
-#include "common/voMessages.h"
-#include "common/voRegistry.h"
+#include "base/voMessages.h"
+#include "base/voRegistry.h"
 #include "db/DbFiles.h"
-#include "db/voDatabase.h"
-#include "db/voDatabaseFile.h"
-#include "db/voJetFile.h"
-#include "db/voLegacyImport.h"
-#include "db/voLocationAndName.h"
-#include "db/voQuickStart.h"
+#include "data/db/voDatabase.h"
+#include "screens/database/voDatabaseFile.h"
+#include "data/db/voJetFile.h"
+#include "data/db/voLegacyImport.h"
+#include "screens/database/voLocationAndName.h"
+#include "screens/database/voQuickStart.h"
 #include "support/TScriptedDesktop.h"
 #include "support/TTempFolder.h"
 

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "db/DbFiles.h"
-#include "db/voDatabase.h"
-#include "db/voDbCreator.h"
-#include "db/voSchema.h"
-#include "db/voSchemaUpgrade.h"
+#include "data/db/voDatabase.h"
+#include "data/db/voDbCreator.h"
+#include "data/db/voSchema.h"
+#include "data/db/voSchemaUpgrade.h"
 #include "support/TTempFolder.h"
 
 namespace {

@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "db/DbFiles.h"
-#include "db/voDatabase.h"
-#include "db/voSqlLog.h"
-#include "db/voTransaction.h"
+#include "data/db/voDatabase.h"
+#include "data/db/voSqlLog.h"
+#include "data/db/voTransaction.h"
 #include "folders/FolderFixture.h"
-#include "folders/voFolderStore.h"
+#include "data/folders/voFolderStore.h"
 #include "support/TTempFolder.h"
 
 namespace {

@@ -3,8 +3,8 @@
 // folders, items and picture rows into it and to count what is left.
 #include <gtest/gtest.h>
 
-#include "db/voDatabase.h"
-#include "db/voDbCreator.h"
+#include "data/db/voDatabase.h"
+#include "data/db/voDbCreator.h"
 #include "support/SqlHelper.h"
 #include "support/TTempFolder.h"
 

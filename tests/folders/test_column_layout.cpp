@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "folders/FolderFixture.h"
-#include "folders/voColumnLayout.h"
-#include "folders/voFolderStore.h"
+#include "data/folders/voColumnLayout.h"
+#include "data/folders/voFolderStore.h"
 #include "support/QtPrint.h"
 
 namespace {

@@ -3,13 +3,13 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
-#include "common/voCommon.h"
+#include "base/voCommon.h"
 #include "folders/FolderFixture.h"
-#include "folders/voAddNewFolder.h"
-#include "folders/voDataChangedDialog.h"
-#include "folders/voGetCollectionOf.h"
-#include "folders/voRenameFolder.h"
-#include "folders/voWarningForm.h"
+#include "dialogs/voAddNewFolder.h"
+#include "dialogs/voDataChangedDialog.h"
+#include "dialogs/voGetCollectionOf.h"
+#include "screens/folders/voRenameFolder.h"
+#include "screens/folders/voWarningForm.h"
 #include "support/QtPrint.h"
 #include "support/TScriptedDesktop.h"
 

@@ -11,8 +11,8 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
-#include "common/voMessages.h"
-#include "folders/voFolder.h"
+#include "base/voMessages.h"
+#include "screens/folders/voFolder.h"
 #include "support/QtPrint.h"
 #include "support/TMainOverDatabase.h"
 

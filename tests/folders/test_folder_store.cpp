@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "folders/FolderFixture.h"
-#include "folders/voColumnLayout.h"
-#include "folders/voFolderSort.h"
-#include "common/voCommon.h"
-#include "folders/voFolderStore.h"
+#include "data/folders/voColumnLayout.h"
+#include "data/folders/voFolderSort.h"
+#include "base/voCommon.h"
+#include "data/folders/voFolderStore.h"
 #include "support/QtPrint.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "images/voImageCommands.h"
+#include "screens/items/voImageCommands.h"
 #include "items/ItemsFixture.h"
 #include "support/MetafileSamples.h"
 

@@ -5,7 +5,7 @@
 #include <QFileInfo>
 
 #include "images/ImagesFixture.h"
-#include "items/voItemRowset.h"
+#include "data/items/voItemRowset.h"
 #include "support/TScriptedDesktop.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <QImageReader>
 #include <QImageWriter>
 
-#include "common/voCommon.h"
-#include "common/voPictureLoad.h"
-#include "images/voThumbnailCache.h"
+#include "base/voCommon.h"
+#include "widgets/voPictureLoad.h"
+#include "widgets/voThumbnailCache.h"
 #include "images/ImagesFixture.h"
 
 class ImageStoreTest : public TItemsFixture {};

@@ -16,9 +16,9 @@
 #include <gtest/gtest.h>
 
 #include "shell/voStatusLine.h"
-#include "folders/voFolder.h"
-#include "items/voItems.h"
-#include "items/voItemWidgets.h"
+#include "screens/folders/voFolder.h"
+#include "screens/items/voItems.h"
+#include "widgets/voItemWidgets.h"
 #include "support/QtPrint.h"
 #include "support/TMainOverDatabase.h"
 

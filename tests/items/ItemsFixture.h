@@ -5,9 +5,9 @@
 #include <QVariant>
 #include <gtest/gtest.h>
 
-#include "db/voDatabase.h"
-#include "db/voSchema.h"
-#include "db/voSchemaUpgrade.h"
+#include "data/db/voDatabase.h"
+#include "data/db/voSchema.h"
+#include "data/db/voSchemaUpgrade.h"
 #include "support/QtPrint.h"
 #include "support/SqlHelper.h"
 #include "support/TTempFolder.h"

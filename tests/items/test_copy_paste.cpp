@@ -1,7 +1,7 @@
 // Copy, paste and insert without any window, over a real database file.
 #include "ItemsFixture.h"
-#include "items/voCopyPasteCommands.h"
-#include "items/voItemColumns.h"
+#include "screens/items/voCopyPasteCommands.h"
+#include "data/items/voItemColumns.h"
 #include "support/TPinnedLocale.h"
 #include "support/TScriptedDesktop.h"
 

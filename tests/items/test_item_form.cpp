@@ -5,10 +5,10 @@
 #include <QToolButton>
 
 #include "ItemFormFixture.h"
-#include "common/voMessages.h"
-#include "items/voCalendarDialog.h"
-#include "items/voItemColumns.h"
-#include "items/voItemGridModel.h"
+#include "base/voMessages.h"
+#include "screens/items/voCalendarDialog.h"
+#include "data/items/voItemColumns.h"
+#include "screens/items/voItemGridModel.h"
 #include "support/TPinnedLocale.h"
 
 namespace {

@@ -5,12 +5,12 @@
 #include <QTableView>
 
 #include "ItemFormFixture.h"
-#include "common/voMessages.h"
-#include "db/voDbCreator.h"
-#include "folders/voGetCollectionOf.h"
-#include "labels/voDeleteCustomLabels.h"
-#include "labels/voLabelSets.h"
-#include "labels/voLabelTemplates.h"
+#include "base/voMessages.h"
+#include "data/db/voDbCreator.h"
+#include "dialogs/voGetCollectionOf.h"
+#include "dialogs/voDeleteCustomLabels.h"
+#include "data/labels/voLabelSets.h"
+#include "data/labels/voLabelTemplates.h"
 #include "support/TPinnedLocale.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <QToolButton>
 #include <QListWidget>
 
-#include "custom/voPictureBox.h"
+#include "widgets/voPictureBox.h"
 #include "images/ImagesFixture.h"
 #include "items/ItemFormFixture.h"
 

@@ -8,9 +8,9 @@
 #include <QToolButton>
 
 #include "ItemFormFixture.h"
-#include "common/voMessages.h"
-#include "items/voTotals.h"
-#include "labels/voLabelTemplates.h"
+#include "base/voMessages.h"
+#include "data/items/voTotals.h"
+#include "data/labels/voLabelTemplates.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <QStringList>
 
 #include "ItemsFixture.h"
-#include "items/voItemRecordCommands.h"
-#include "items/voItemRowset.h"
+#include "screens/items/voItemRecordCommands.h"
+#include "data/items/voItemRowset.h"
 #include "support/TScriptedDesktop.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "ItemsFixture.h"
-#include "items/voItemColumns.h"
-#include "items/voItemRowset.h"
+#include "data/items/voItemColumns.h"
+#include "data/items/voItemRowset.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <QThread>
 
 #include "ItemsFixture.h"
-#include "common/voProgress.h"
+#include "base/voProgress.h"
 #include "shell/voBackgroundWork.h"
 #include "support/TScriptedDesktop.h"
-#include "items/voItemRowset.h"
-#include "items/voTotals.h"
+#include "data/items/voItemRowset.h"
+#include "data/items/voTotals.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <QTableView>
 
 #include "ItemFormFixture.h"
-#include "common/voFindDialog.h"
-#include "common/voMessages.h"
-#include "folders/voColumnLayout.h"
+#include "widgets/voFindDialog.h"
+#include "base/voMessages.h"
+#include "data/folders/voColumnLayout.h"
 
 namespace {
 

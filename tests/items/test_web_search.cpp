@@ -1,8 +1,8 @@
 #include <QUrlQuery>
 #include <gtest/gtest.h>
 
-#include "common/voRegistry.h"
-#include "items/voWebSearch.h"
+#include "base/voRegistry.h"
+#include "screens/items/voWebSearch.h"
 #include "support/TScriptedDesktop.h"
 #include "support/TTempFolder.h"
 

@@ -2,8 +2,8 @@
 // A real database file with the current tables, in a folder of its own.
 #include <gtest/gtest.h>
 
-#include "db/voDatabase.h"
-#include "db/voSchema.h"
+#include "data/db/voDatabase.h"
+#include "data/db/voSchema.h"
 #include "support/SqlHelper.h"
 #include "support/TTempFolder.h"
 

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "LabelsFixture.h"
-#include "labels/voLabelFile.h"
-#include "labels/voLabelSets.h"
-#include "labels/voLabelTemplates.h"
+#include "data/labels/voLabelFile.h"
+#include "data/labels/voLabelSets.h"
+#include "data/labels/voLabelTemplates.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "labels/LabelsFixture.h"
-#include "labels/voLabelSelector.h"
-#include "labels/voLabelSets.h"
+#include "dialogs/voLabelSelector.h"
+#include "data/labels/voLabelSets.h"
 #include "support/QtPrint.h"
 #include "support/TScriptedDesktop.h"
 

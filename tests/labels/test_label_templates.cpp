@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "labels/voLabelTemplates.h"
+#include "data/labels/voLabelTemplates.h"
 #include "support/QtPrint.h"
 
 TEST(LabelTemplates, GenericCaptionsOfTheTableMatchTheCatalogueThroughTheEntryMapping) {

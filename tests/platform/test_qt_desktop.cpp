@@ -11,8 +11,8 @@
 #include <QMessageBox>
 #include <gtest/gtest.h>
 
-#include "common/voProgress.h"
-#include "platform/TQtDesktop.h"
+#include "base/voProgress.h"
+#include "widgets/TQtDesktop.h"
 #include "support/QtPrint.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "app/voMain.h"
-#include "common/voRegistry.h"
+#include "base/voRegistry.h"
 #include "app/voSidebar.h"
-#include "db/voDbCreator.h"
+#include "data/db/voDbCreator.h"
 #include "support/SqlHelper.h"
 #include "support/TScriptedDesktop.h"
 #include "support/TTempFolder.h"

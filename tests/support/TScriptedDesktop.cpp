@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <gtest/gtest.h>
 
-#include "common/voProgress.h"
+#include "base/voProgress.h"
 
 namespace {
 QString Describe(const TDesktopCall& call) {

@@ -8,7 +8,7 @@
 #include <deque>
 #include <functional>
 
-#include "platform/TDesktop.h"
+#include "base/TDesktop.h"
 #include "support/QtPrint.h"
 
 class QDialog;

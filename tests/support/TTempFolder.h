@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-#include "common/voRegistry.h"
+#include "base/voRegistry.h"
 
 class TTempFolder {
 public:
