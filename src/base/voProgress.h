@@ -1,6 +1,9 @@
 #pragma once
 // How far a piece of long work has come, and whether the user asked it to stop. The work
 // writes from its own thread and the window reads, so every field is atomic.
+#include <QMutex>
+#include <QMutexLocker>
+#include <QString>
 #include <QtGlobal>
 #include <atomic>
 
@@ -14,6 +17,16 @@ public:
     const qint64 at = CancelAt_.load();
     if (at >= 0 && done >= at) Cancel();
     return !Cancelled();
+  }
+  // What the work is doing now, in a few words ("Archiving:  coin.jpg"); the progress
+  // dialog shows it under its caption.
+  void SetText(const QString& text) {
+    const QMutexLocker lock(&TextLock_);
+    Text_ = text;
+  }
+  QString Text() const {
+    const QMutexLocker lock(&TextLock_);
+    return Text_;
   }
   qint64 Total() const { return Total_.load(); }
   qint64 Done() const { return Done_.load(); }
@@ -29,4 +42,6 @@ private:
   std::atomic<qint64> Done_{0};
   std::atomic<qint64> CancelAt_{-1};
   std::atomic<bool> Cancelled_{false};
+  mutable QMutex TextLock_;
+  QString Text_;
 };

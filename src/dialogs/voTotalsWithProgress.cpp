@@ -3,7 +3,7 @@
 #include "shell/voBackgroundWork.h"
 
 TTotalsResult ComputeFolderTotalsWithProgress(TDesktop& desktop, const TDatabase& database, qint64 folderKey) {
-  return RunWithProgress<TTotalsResult>(
+  return RunBackgroundWork<TTotalsResult>(
       desktop, QStringLiteral("Adding up the folder…"), database,
       [folderKey](TDatabase& connection, TProgress& progress) {
         return ComputeFolderTotals(connection, folderKey, &progress);

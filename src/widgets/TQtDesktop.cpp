@@ -208,6 +208,8 @@ void TQtDesktop::RunWithProgress(const QString& caption, TProgress& progress,
   });
   QTimer bar;
   QObject::connect(&bar, &QTimer::timeout, &dialog, [&] {
+    const QString step = progress.Text();
+    if (!progress.Cancelled()) dialog.setLabelText(step.isEmpty() ? caption : caption + QLatin1Char('\n') + step);
     const qint64 total = progress.Total();
     if (total <= 0) return;
     // The bar counts in thousandths, so totals beyond the range of int still fit.

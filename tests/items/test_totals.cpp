@@ -124,7 +124,7 @@ TEST_F(ItemTotals, LongWorkRunsOffTheWindowThreadOnItsOwnConnectionAndReportsAFi
   TScriptedDesktop desktop;
   QThread* worker = nullptr;
   QString connectionName;
-  const TTotalsResult totals = RunWithProgress<TTotalsResult>(
+  const TTotalsResult totals = RunBackgroundWork<TTotalsResult>(
       desktop, "Adding up", Database,
       [&](TDatabase& database, TProgress& progress) {
         worker = QThread::currentThread();
@@ -143,7 +143,7 @@ TEST_F(ItemTotals, LongWorkRunsOffTheWindowThreadOnItsOwnConnectionAndReportsAFi
 
   TDatabase gone;  // never connected: no file to open
   bool ran = false;
-  const TTotalsResult failed = RunWithProgress<TTotalsResult>(
+  const TTotalsResult failed = RunBackgroundWork<TTotalsResult>(
       desktop, "Adding up", gone,
       [&](TDatabase&, TProgress&) {
         ran = true;

@@ -12,7 +12,6 @@
 #include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QtConcurrent>
 
 #include "base/voMessages.h"
 #include "base/voRegistry.h"
@@ -23,6 +22,7 @@
 #include "screens/database/voLocationAndName.h"
 #include "screens/database/voQuickStart.h"
 #include "data/db/voSchemaUpgrade.h"
+#include "shell/voBackgroundWork.h"
 #include "widgets/voWaitCursor.h"
 
 namespace {
@@ -395,11 +395,15 @@ bool TDatabaseCommands::ImportAndOpen(const QString& mdbPath) {
   const QString target = ImportTarget(mdbPath);
   if (target.isEmpty()) return fail();
 
-  TProgress progress;
-  TImportResult result;
-  Desktop.RunWithProgress(QLatin1String(ImportCaption), progress, [&] {
-    return QtConcurrent::run([&] { result = TLegacyImport().Import(mdbPath, target, progress); });
-  });
+  const TImportResult result = RunBackgroundWork<TImportResult>(
+      Desktop, QLatin1String(ImportCaption),
+      [&](TProgress& progress) { return TLegacyImport().Import(mdbPath, target, progress); },
+      [](const QString& reason) {
+        TImportResult failed;
+        failed.Outcome = TImportOutcome::Failed;
+        failed.Reason = reason;
+        return failed;
+      });
   switch (result.Outcome) {
     case TImportOutcome::Imported: break;
     case TImportOutcome::Cancelled: return fail();  // the user knows; nothing was left behind
