@@ -19,6 +19,7 @@
 #include "base/voMessages.h"
 #include "base/voRegistry.h"
 #include "app/voSidebar.h"
+#include "shell/voHelpTopics.h"
 #include "shell/voStatusLine.h"
 #include "app/voWindowSettings.h"
 #include "screens/addressbook/voAddrBook.h"
@@ -201,6 +202,14 @@ void TMain::BuildMenus() {
 
   AddWebsiteLinks();
   for (QMenu* menu : bar) menuBar()->addMenu(menu);
+
+  // F1: the guide's page for the screen on top.
+  auto* screenHelp = new QAction(QStringLiteral("Help on This Screen"), this);
+  screenHelp->setObjectName(QStringLiteral("ScreenHelpAction"));
+  screenHelp->setShortcut(QKeySequence::HelpContents);
+  screenHelp->setShortcutContext(Qt::WindowShortcut);
+  addAction(screenHelp);
+  connect(screenHelp, &QAction::triggered, this, &TMain::ShowHelpForTopScreen);
 }
 
 void TMain::AddWebsiteLinks() {
@@ -224,7 +233,7 @@ void TMain::AddWebsiteLinks() {
       if (!action->isEnabled()) return;
       // A secure address goes to the desktop as it is; the others get "http://" if missing.
       if (verbatim)
-        Desktop.OpenUrl(QUrl(address));
+        OpenAddress(Desktop, QUrl(address));
       else
         OpenWebPage(Desktop, address);
     });
@@ -338,9 +347,23 @@ bool TMain::OpenDatabase(const QString& path) { return DatabaseCommands->OpenDat
 void TMain::OpenLastDatabase() {
   const QString path = Registry.GetDataBaseFullPath();
   if (path.isEmpty() || !QFileInfo(path).isFile()) return;
+  OpenAtStart(path, [this] { OpenDatabase(Registry.GetDataBaseFullPath()); });
+}
+
+void TMain::OpenFileAtStart(const QString& argument) {
+  const QString path = StartupFilePath(argument);
+  const QString last = Registry.GetDataBaseFullPath();
+  OpenAtStart(path, [this, &path] { DatabaseCommands->OpenChosenDatabase(path); });
+  // The failure was reported; the database of the last run stays the one to come back to.
+  if (!Db.IsOpen() && !last.isEmpty() && QFileInfo(last).isFile()) {
+    OpenAtStart(last, [this, &last] { OpenDatabase(last); });
+  }
+}
+
+void TMain::OpenAtStart(const QString& path, const std::function<void()>& open) {
   QString failure;
   try {
-    OpenDatabase(Registry.GetDataBaseFullPath());
+    open();
   } catch (const std::exception& error) {
     failure = QString::fromUtf8(error.what());
     if (failure.isEmpty()) failure = GetMessage(35);
@@ -372,11 +395,17 @@ void TMain::LoadFolderTree() {
   if (FolderTreeLoader) FolderTreeLoader();
 }
 
-void TMain::ShowHelpTopic(int context) {
-  if (HelpTopicHandler)
-    HelpTopicHandler(context);
-  else
-    Run(TCommand::TableOfContents, Action(TCommand::TableOfContents)->text());
+void TMain::ShowHelpTopic(int context) { ShowHelp(THelpView::Topic, HelpTopicForContext(context)); }
+
+void TMain::ShowHelp(THelpView view, const QString& topic) {
+  // An hourglass left over from earlier work must not stay over the guide.
+  while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+  Desktop.ShowHelp(view, topic);
+}
+
+void TMain::ShowHelpForTopScreen() {
+  const TScreen* screen = Screen(TopScreen());
+  ShowHelp(THelpView::Topic, HelpTopicForScreen(TopScreen(), screen ? screen->State() : TScreenState{}));
 }
 
 // --- screens ---------------------------------------------------------------------------------
@@ -498,6 +527,8 @@ void TMain::RegisterOwnCommands() {
   own.On(C::ChangeProgramImage, [this] { Customizer->ChangeProgramImage(); });
   own.On(C::RestoreDefaults, [this] { Customizer->RestoreDefaults(); });
   own.On(C::About, [this] { ShowAboutBox(Registry, Desktop, this); });
+  own.On(C::TableOfContents, [this] { ShowHelp(THelpView::Contents); });
+  own.On(C::Index, [this] { ShowHelp(THelpView::Index); });
   own.On(C::WebHelp, [this] { OpenWebPage(Desktop, QString::fromLatin1(HelpPageAddress)); });
   own.On(C::Web, [this] { OpenWebPage(Desktop, HomePage); });
   own.On(C::Folders, [this] { PushScreen(FolderScreen); });
@@ -557,9 +588,6 @@ void TMain::RunSidebarCommand(int number) {
   if (!SidebarCommandEnabled(number)) return;
   const std::optional<TCommand> target = SidebarCommandTarget(number);
   if (!target) return;
-  // An hourglass left over from earlier work must not stay over the guide.
-  if (number == HelpCommand)
-    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
   Run(*target, SidebarCommandCaption(number));
 }
 

@@ -148,8 +148,6 @@ const TCommand NotBuiltYet[] = {
     C::Backup, C::RestoreBackup,
     // exports
     C::ExportCsv, C::ExportXml,
-    // the user's guide
-    C::TableOfContents, C::Index,
 };
 
 template <typename T>

@@ -37,6 +37,10 @@ inline constexpr const char* DatabaseFilter = "Arcavo database (*.avdb)";
 inline constexpr const char* OlderDatabaseFilter = "Older databases (*.mdb)";
 inline constexpr const char* DatabaseExtension = ".avdb";
 
+// A file named on the command line as a path: "file:" addresses made local, relative paths
+// taken from the current folder.
+QString StartupFilePath(const QString& argument);
+
 class TDatabaseCommands {
 public:
   TDatabaseCommands(TDatabaseHost& host, TDesktop& desktop, TRegistry& registry, TDatabase& database,
