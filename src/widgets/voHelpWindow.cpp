@@ -57,8 +57,9 @@ THelpWindow::THelpWindow(TDesktop& desktop, QWidget* parent) : QMainWindow(paren
   Page->setObjectName(QStringLiteral("HelpPage"));
   Page->setOpenLinks(false);
   connect(Page, &QTextBrowser::anchorClicked, this, &THelpWindow::FollowLink);
-  connect(Page, &QTextBrowser::sourceChanged, this, [this] {
-    SyncContents();
+  // The signal comes before source() answers with the new page.
+  connect(Page, &QTextBrowser::sourceChanged, this, [this](const QUrl& url) {
+    SyncContents(url);
     UpdateTitle();
   });
 
@@ -240,9 +241,9 @@ void THelpWindow::FollowLink(const QUrl& link) {
   OpenAddress(Desktop, url);
 }
 
-void THelpWindow::SyncContents() {
+void THelpWindow::SyncContents(const QUrl& shown) {
   if (!HelpEngine || !ContentsRead) return;
-  QUrl page = Page->source();
+  QUrl page = shown.isEmpty() ? Page->source() : shown;
   page.setFragment(QString());
   QHelpContentWidget* contents = HelpEngine->contentWidget();
   const QModelIndex found = contents->indexOf(page);

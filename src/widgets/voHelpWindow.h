@@ -54,7 +54,8 @@ private:
   void BuildWindow();
   void Go(const QUrl& url);
   void FollowLink(const QUrl& url);
-  void SyncContents();
+  // Marks the page shown (the one on view when none is named) in the contents tree.
+  void SyncContents(const QUrl& shown = {});
   void UpdateTitle();
 
   TDesktop& Desktop;

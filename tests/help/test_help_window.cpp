@@ -84,18 +84,17 @@ TEST_F(HelpWindow, OpensOnTheContentsTheIndexAndTheQuickStartTopic) {
   EXPECT_EQ(Window.windowTitle(), "Welcome to Arcavo — Arcavo User's Guide");
   // The contents tree marks the page shown.
   QHelpContentWidget* contents = Engine().contentWidget();
-  QHelpContentItem* current = Engine().contentModel()->contentItemAt(contents->currentIndex());
-  ASSERT_NE(current, nullptr);
-  EXPECT_EQ(PageOf(current->url()), "index.html");
+  // The library may read the contents once more after the first time; the tree follows.
+  ASSERT_TRUE(WaitFor([contents] { return contents->currentIndex().isValid(); }));
+  EXPECT_EQ(contents->currentIndex(), contents->indexOf(THelpWindow::PageUrl("index.html")));
+  EXPECT_EQ(contents->currentIndex().data().toString(), "Arcavo User's Guide");
   EXPECT_TRUE(Window.Browser().toPlainText().contains("Getting started"));
 
   ASSERT_TRUE(Window.ShowTopic(HelpTopicForContext(QuickStartHelpContext)));
   EXPECT_EQ(PageOf(Window.CurrentPage()), "getting-started.html");
   EXPECT_EQ(Window.CurrentTitle(), "Getting started");
   EXPECT_TRUE(Window.Browser().toPlainText().contains("First time users: create a database."));
-  current = Engine().contentModel()->contentItemAt(contents->currentIndex());
-  ASSERT_NE(current, nullptr);
-  EXPECT_EQ(current->title(), "Getting started");
+  EXPECT_EQ(contents->currentIndex().data().toString(), "Getting started");
 
   // Back and forward walk the pages read.
   ASSERT_TRUE(Window.BackAction().isEnabled());
@@ -147,8 +146,7 @@ TEST_F(HelpWindow, EveryLinkContentsEntryAndIndexWordLeadsToAPageOfTheGuide) {
     }
     for (int i = 0; i < item->childCount(); ++i) walk(item->child(i));
   };
-  QHelpContentModel* model = Engine().contentModel();
-  for (int row = 0; row < model->rowCount(); ++row) walk(model->contentItemAt(model->index(row, 0)));
+  walk(Engine().contentModel()->contentItemAt(QModelIndex()));
   for (const QString& page : pages) EXPECT_TRUE(listed.contains(page)) << page.toStdString() << " is not in the contents";
 
   // Every index word names at least one page, and each of its pages is there.

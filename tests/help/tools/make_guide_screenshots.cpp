@@ -5,12 +5,14 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QHelpContentModel>
 #include <QHelpEngine>
 #include <QHelpIndexModel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <QTimer>
@@ -18,6 +20,7 @@
 
 #include "base/voCommon.h"
 #include "data/db/voDbCreator.h"
+#include "screens/addressbook/voAddrBook.h"
 #include "screens/database/voQuickStart.h"
 #include "screens/folders/voFolder.h"
 #include "screens/items/voImageCommands.h"
@@ -39,6 +42,15 @@ void Settle(int rounds = 20) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     QCoreApplication::sendPostedEvents();
   }
+}
+
+// The picture commands read off the window's thread; waits until they have nothing in flight.
+void WaitForPictures(TImageCommands& images) {
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < 500 || (images.IsBusy() && clock.elapsed() < 20000))
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 25);
+  EXPECT_FALSE(images.IsBusy()) << "the pictures never arrived";
 }
 
 void Save(QWidget& widget, const QString& name) {
@@ -70,7 +82,7 @@ QString MakeCoinPicture(const QString& folder, const QString& name, QColor metal
   painter.drawText(QRectF(90, 30, 300, 300), Qt::AlignCenter, text);
   painter.end();
   const QString path = QDir(folder).filePath(name);
-  image.save(path, "JPEG", 85);
+  EXPECT_TRUE(image.save(path, "JPEG", 85)) << path.toStdString();
   return path;
 }
 
@@ -83,12 +95,15 @@ protected:
                 {name, labels, QStringLiteral("2024-03-02")})
         .toInt();
   }
+  // Series, year, date acquired, quantity, price, estimate, acquired from, country, denomination,
+  // grade, mint mark, metal, description, comments: the columns the Coins labels show them in.
   int AddCoin(int folder, int number, const QStringList& v) {
     return Exec(QStringLiteral("Insert into Items (FRecordNumber, FItemFolderKey, FItem, FSerialNumber, "
-                               "FDateAcquired, FQty, FPrice, FEstimatedValue, FMaker, FPeriod1, FDescription, "
-                               "FComments) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                               "FDateAcquired, FQty, FPrice, FEstimatedValue, FMaker, FCountry, FProvince, FHeight, "
+                               "FWidth, FPrimaryColor, FDescription, FComments) "
+                               "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                 {number, folder, v[0], v[1], v[2], v[3].toDouble(), v[4].toDouble(), v[5].toDouble(), v[6], v[7],
-                 v[8], v[9]})
+                 v[8], v[9], v[10], v[11], v[12], v[13]})
         .toInt();
   }
 
@@ -115,14 +130,17 @@ TEST_F(GuideScreenshots, EveryScreen) {
   AddFolder(QStringLiteral("Postcards"), QStringLiteral("Generic"));
   const QList<QStringList> rows = {
       {"Liberty Seated Dollar", "1871", "2019-04-12", "1", "310", "425", "Harbour Coin Shop", "United States",
-       "Silver dollar, light toning", "Bought at the spring show"},
-      {"Britannia", "1998", "2020-08-30", "2", "38.5", "45", "Mail order", "United Kingdom",
-       "Proof, in capsule", ""},
-      {"Maple Leaf", "2011", "2021-01-15", "5", "31", "36", "Club auction", "Canada", "Bullion, 1 oz", ""},
-      {"Krugerrand", "1982", "2018-11-02", "1", "1450", "1890", "Estate sale", "South Africa", "Gold, 1 oz",
-       "Keep in the safe"},
-      {"Franc", "1960", "2022-06-07", "12", "0.5", "1.2", "Flea market", "France", "Circulated", ""},
-      {"Drachma", "1976", "2022-06-07", "4", "1", "2.5", "Flea market", "Greece", "Owl design", ""},
+       "1 dollar", "XF-40", "CC", "Silver", "Light toning, original surfaces", "Bought at the spring show"},
+      {"Britannia", "1998", "2020-08-30", "2", "38.5", "45", "Mail order", "United Kingdom", "2 pounds", "Proof", "",
+       "Silver", "In capsule", ""},
+      {"Maple Leaf", "2011", "2021-01-15", "5", "31", "36", "Club auction", "Canada", "5 dollars", "BU", "",
+       "Silver", "Bullion, 1 oz", ""},
+      {"Krugerrand", "1982", "2018-11-02", "1", "1450", "1890", "Estate sale", "South Africa", "1 oz", "BU", "",
+       "Gold", "Bullion, 1 oz", "Keep in the safe"},
+      {"Franc", "1960", "2022-06-07", "12", "0.5", "1.2", "Flea market", "France", "1 franc", "VF", "", "Nickel",
+       "Semeuse", ""},
+      {"Drachma", "1976", "2022-06-07", "4", "1", "2.5", "Flea market", "Greece", "10 drachmai", "F", "",
+       "Copper-nickel", "Owl design", ""},
   };
   int first = 0;
   for (int i = 0; i < rows.size(); ++i) {
@@ -158,23 +176,31 @@ TEST_F(GuideScreenshots, EveryScreen) {
   ASSERT_EQ(Main->TopScreen(), FolderScreen);
   Save(*Main, QStringLiteral("folders.png"));
 
+  ASSERT_EQ(Count(QStringLiteral("Images"), QStringLiteral("FItemKey = ?"), {first}), 3) << first;
   ASSERT_NO_FATAL_FAILURE(OpenFolder(QStringLiteral("World Coins")));
   auto* pages = Main->ItemForm().findChild<QTabWidget*>(QStringLiteral("PageControl"));
   ASSERT_NE(pages, nullptr);
+  TImageCommands& images = Main->ItemForm().ImageCommands();
+  // Next and back again, so the first coin's small picture is read as on any move.
+  ASSERT_TRUE(Main->RunCommand(TCommand::NextRecord));
+  ASSERT_TRUE(Main->RunCommand(TCommand::FirstRecord));
+  WaitForPictures(images);
   Save(*Main, QStringLiteral("items.png"));
   pages->setCurrentIndex(ViewAllPage);
   Save(*Main, QStringLiteral("view-all.png"));
   pages->setCurrentIndex(TotalsPage);
   Save(*Main, QStringLiteral("totals.png"));
   pages->setCurrentIndex(ImagesPage);
-  TImageCommands& images = Main->ItemForm().ImageCommands();
-  for (int i = 0; i < 200 && images.IsBusy(); ++i) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+  WaitForPictures(images);
   Save(*Main, QStringLiteral("images.png"));
   pages->setCurrentIndex(ItemsPage);
   Settle();
 
   ASSERT_TRUE(Main->RunCommand(TCommand::AddressBook));
   ASSERT_EQ(Main->TopScreen(), AddressBookScreen);
+  // Everyone, not only the first letter's names.
+  for (QTabBar* letters : Main->AddressForm().findChildren<QTabBar*>())
+    if (letters->count() > 26) letters->setCurrentIndex(letters->count() - 1);
   Save(*Main, QStringLiteral("address-book.png"));
   Click(TSidebarEntry::Close);
 
