@@ -25,6 +25,7 @@
 #include "shell/voHelpTopics.h"
 #include "support/TScriptedDesktop.h"
 #include "support/TTempFolder.h"
+#include "widgets/TQtDesktop.h"
 #include "widgets/voHelpWindow.h"
 
 namespace {
@@ -225,6 +226,27 @@ TEST(HelpWindowFiles, AMissingOrBrokenHelpFileIsReportedWithItsPath) {
   THelpWindow noGuide(desktop);
   EXPECT_FALSE(noGuide.Open(temp.File("arcavo.qhc")));
   EXPECT_EQ(noGuide.Error(), "The user's guide " + temp.File("arcavo.qch") + " is missing.");
+}
+
+}  // namespace
+
+namespace {
+
+// The running program's desktop keeps one help window and turns it to what is asked.
+TEST(QtDesktopHelp, OneHelpWindowTurnsToTheViewAsked) {
+  TQtDesktop desktop;
+  desktop.ShowHelp(THelpView::Topic, QStringLiteral("folders.html#delete"));
+  THelpWindow* window = desktop.HelpWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(window->CurrentPage(), THelpWindow::PageUrl("folders.html#delete"));
+  EXPECT_FALSE(window->testAttribute(Qt::WA_QuitOnClose)) << "the guide alone would keep the program running";
+  desktop.ShowHelp(THelpView::Index);
+  EXPECT_EQ(desktop.HelpWindow(), window);
+  EXPECT_EQ(window->Tabs().currentIndex(), THelpWindow::IndexTab);
+  desktop.ShowHelp(THelpView::Contents);
+  EXPECT_EQ(window->Tabs().currentIndex(), THelpWindow::ContentsTab);
+  EXPECT_EQ(window->CurrentPage(), THelpWindow::PageUrl("index.html"));
 }
 
 }  // namespace
