@@ -203,6 +203,14 @@ void TQtDesktop::ShowHelp(THelpView view, const QString& topic) {
       }
       break;
   }
+  // Asked from a modal dialog (the quick start's Help), the guide would sit behind it unable to
+  // take a click; it comes above the dialog as modal as it, and is a free window otherwise.
+  QWidget* modal = QApplication::activeModalWidget();
+  const Qt::WindowModality modality = modal && modal != Help.get() ? Qt::ApplicationModal : Qt::NonModal;
+  if (Help->windowModality() != modality) {
+    Help->hide();
+    Help->setWindowModality(modality);
+  }
   if (Help->isMinimized()) Help->showNormal();
   Help->show();
   Help->raise();

@@ -1,6 +1,8 @@
 // The help window over the guide as the build made it: contents, index, a topic, back and
 // forward, search, and every link, contents entry and index word leading to a page of the guide.
 #include <QAbstractItemModel>
+#include <QApplication>
+#include <QDialog>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -247,6 +249,22 @@ TEST(QtDesktopHelp, OneHelpWindowTurnsToTheViewAsked) {
   desktop.ShowHelp(THelpView::Contents);
   EXPECT_EQ(window->Tabs().currentIndex(), THelpWindow::ContentsTab);
   EXPECT_EQ(window->CurrentPage(), THelpWindow::PageUrl("index.html"));
+  EXPECT_EQ(window->windowModality(), Qt::NonModal);
+
+  // From a modal dialog, the guide comes above it and takes clicks; later it is free again.
+  QDialog dialog;
+  dialog.setModal(true);
+  dialog.show();
+  ASSERT_EQ(QApplication::activeModalWidget(), &dialog);
+  desktop.ShowHelp(THelpView::Topic, HelpTopicForContext(QuickStartHelpContext));
+  EXPECT_EQ(window->windowModality(), Qt::ApplicationModal);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(QApplication::activeModalWidget(), window);
+  window->close();
+  dialog.close();
+  desktop.ShowHelp(THelpView::Index);
+  EXPECT_EQ(window->windowModality(), Qt::NonModal);
+  EXPECT_TRUE(window->isVisible());
 }
 
 }  // namespace
