@@ -174,8 +174,8 @@ const TMenuLine Lines[] = {
           OnItemsPage),
 
     Entry(M::Help, C::TableOfContents, Window, "TableOfContentsMenuItem", "Table of Contents", 1604, Always,
-          NoDatabaseTooNotBuiltYet),
-    Entry(M::Help, C::Index, Window, "IndexMenuItem", "Index", 1605, Always, NoDatabaseTooNotBuiltYet),
+          NoDatabaseToo),
+    Entry(M::Help, C::Index, Window, "IndexMenuItem", "Index", 1605, Always, NoDatabaseToo),
     Separator(M::Help),
     Entry(M::Help, C::WebHelp, Window, "WebHelpMenuItem", "Web Help", 56, Always, NoDatabaseToo),
     Separator(M::Help),

@@ -306,12 +306,9 @@ TEST_F(CommandWalkTest, ChoosingAnEntryThatIsNotBuiltYetSaysSoWithItsCaption) {
     EXPECT_EQ(Main->TopScreen(), top) << heading;
   };
   chosen("Backup", [&] { Main->Action(TCommand::Backup)->trigger(); });
-  chosen("Help", [&] { Click(TSidebarEntry::Help); });
   ASSERT_NO_FATAL_FAILURE(OpenFolderWithItems());
   chosen("Basic Report (Tabular)", [&] { Main->Action(TCommand::BasicReportTabular)->trigger(); });
   chosen("Print", [&] { Main->Action(TCommand::Print)->trigger(); });
-  // The quick start's Help, with no viewer plugged in.
-  chosen("Table of Contents", [&] { Main->ShowHelpTopic(1); });
 }
 
 TEST_F(CommandWalkTest, AWindowThatRegistersAHandlerTakesTheCommandOver) {
