@@ -146,8 +146,6 @@ const TCommand NotBuiltYet[] = {
     C::PrintSetup, C::Print, C::BasicReport, C::BasicReportTabular,
     // backup and restore
     C::Backup, C::RestoreBackup,
-    // exports
-    C::ExportCsv, C::ExportXml,
     // the user's guide
     C::TableOfContents, C::Index,
 };

@@ -53,7 +53,7 @@ void DatabaseMenuRules(const TCommandContext& c, TCommandState& s) {
   Set(s, C::ExportCurrentLabels, items && !x.LabelMode);
   Set(s, C::Print, (book || items) && !(items && x.LabelMode));
   Set(s, {C::Backup, C::RestoreBackup}, c.Top == NoScreen);
-  const bool exportable = (book || items) && x.Browsing;
+  const bool exportable = (book || items) && x.Browsing && !x.Exporting;
   s.ExportMenu = exportable;
   Set(s, {C::ExportCsv, C::ExportXml}, exportable);
   Set(s, {C::FirstRecord, C::PreviousRecord}, recordPage && x.Position > 1);
