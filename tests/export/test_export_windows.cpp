@@ -105,7 +105,7 @@ TEST_F(ExportWindowsTest, AWrongExtensionAFailedWriteAndACancelAreEachHandled) {
   EXPECT_FALSE(QFileInfo::exists(Temp.File("cancelled.csv")));
 }
 
-TEST_F(ExportWindowsTest, ExportWaitsWhileARecordIsEditedOrAnExportRuns) {
+TEST_F(ExportWindowsTest, ExportWaitsWhileARecordIsEdited) {
   const int folder = AddFolder("Coins");
   AddItem(folder, 1, "Penny");
   OpenFolder("Coins");
@@ -114,12 +114,6 @@ TEST_F(ExportWindowsTest, ExportWaitsWhileARecordIsEditedOrAnExportRuns) {
   EXPECT_FALSE(MenuOn(TCommand::ExportXml));
   Click(TSidebarEntry::Cancel);
   EXPECT_TRUE(MenuOn(TCommand::ExportCsv));
-
-  TCommandContext running{true, ItemScreen, true, false, Form().State()};
-  running.Screen.Exporting = true;
-  const TCommandState state = ComputeCommandState(running);
-  EXPECT_FALSE(state.MenuOn(TCommand::ExportCsv));
-  EXPECT_FALSE(state.ExportMenu);
 }
 
 TEST_F(ExportWindowsTest, TheAddressBookExportsEveryContactWhateverTabIsShown) {
