@@ -177,11 +177,11 @@ QString DatabaseFailure(const QString& what, const QString& detail) {
   return what + QStringLiteral(" Nothing was written. The database reported: ") + detail;
 }
 
-// Runs `writeRow` once per row of `rows` with the progress shown, then appends `closing` and
-// puts the file in place. `writeRow` appends to the buffer and answers the words of a failure.
-template <typename WriteRow>
+// Runs `writeRow` once per row of `rows` with the progress shown, then `finish`, and puts the
+// file in place. Both append to the buffer and answer the words of a failure (empty: none).
+template <typename WriteRow, typename Finish>
 TExportResult WriteRows(TExportFile& file, TRows& rows, qint64 total, TProgress& progress, const QString& readFailure,
-                        WriteRow writeRow, const QByteArray& closing) {
+                        WriteRow writeRow, Finish finish) {
   progress.SetTotal(total);
   progress.SetText(PercentCompleteText(0, total));
   TExportResult result;
@@ -190,7 +190,7 @@ TExportResult WriteRows(TExportFile& file, TRows& rows, qint64 total, TProgress&
   while (rows.Next()) {
     if (const QString failed = writeRow(file.Buffer()); !failed.isEmpty()) {
       file.Cancel();
-      return Failure(DatabaseFailure(readFailure, failed));
+      return Failure(failed);
     }
     ++done;
     if (!file.Flush()) return Failure(file.ErrorText());
@@ -207,7 +207,10 @@ TExportResult WriteRows(TExportFile& file, TRows& rows, qint64 total, TProgress&
     file.Cancel();
     return Failure(DatabaseFailure(readFailure, rows.ErrorText()));
   }
-  file.Buffer().append(closing);
+  if (const QString failed = finish(file.Buffer()); !failed.isEmpty()) {
+    file.Cancel();
+    return Failure(failed);
+  }
   if (!file.Commit()) return Failure(file.ErrorText());
   result.Ok = true;
   result.Rows = done;
@@ -287,18 +290,17 @@ TExportResult ExportItems(sqlite3* handle, const TExportRequest& request, TProgr
       }
       out.append("</arcavo.item>\r\n");
     }
-    return images.ErrorText();
+    return images.Failed() ? DatabaseFailure(readFailure, images.ErrorText()) : QString();
   };
-  QByteArray closing;
-  if (!csv) closing = "</" + root + ">\r\n";
-  TExportResult result = WriteRows(file, items, *total, progress, readFailure, writeItem, closing);
-  // Every picture row belongs to an item written above; one left over means the two streams
-  // disagreed, and a file without some pictures must not pass for a whole one.
-  if (result.Ok && (haveImage || images.Failed())) {
-    return Failure(images.Failed() ? DatabaseFailure(readFailure, images.ErrorText())
-                                   : QStringLiteral("The pictures of the items could not be matched to their items."));
-  }
-  return result;
+  const auto finish = [&](QByteArray& out) {
+    if (images.Failed()) return DatabaseFailure(readFailure, images.ErrorText());
+    // Every picture row belongs to an item written above; one left over means the two streams
+    // disagreed, and a file without some pictures must not pass for a whole one.
+    if (haveImage) return QStringLiteral("The pictures of the items could not be matched to their items. Nothing was written.");
+    if (!csv) out.append("</").append(root).append(">\r\n");
+    return QString();
+  };
+  return WriteRows(file, items, *total, progress, readFailure, writeItem, finish);
 }
 
 TExportResult ExportAddressBook(sqlite3* handle, const TExportRequest& request, TProgress& progress) {
@@ -339,8 +341,10 @@ TExportResult ExportAddressBook(sqlite3* handle, const TExportRequest& request, 
     }
     return QString();
   };
-  return WriteRows(file, contacts, *total, progress, readFailure, writeContact,
-                   csv ? QByteArray() : QByteArrayLiteral("</arcavo.addressbook>\r\n"));
+  return WriteRows(file, contacts, *total, progress, readFailure, writeContact, [csv](QByteArray& out) {
+    if (!csv) out.append("</arcavo.addressbook>\r\n");
+    return QString();
+  });
 }
 
 }  // namespace
