@@ -108,5 +108,6 @@ static void BM_ExportLargeFolder(benchmark::State& state) {
   state.counters["xml_vs_csv"] = csvSeconds > 0 ? xmlSeconds / csvSeconds : 0;
   state.counters["peak_MB"] = peakGrowth;
   state.counters["csv_MB"] = double(QFileInfo(csv).size()) / (1024.0 * 1024.0);
+  state.counters["xml_MB"] = double(QFileInfo(xml).size()) / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_ExportLargeFolder)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);

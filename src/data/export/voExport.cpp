@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QSaveFile>
 #include <array>
+#include <charconv>
+#include <vector>
 
 #include "base/voProgress.h"
 #include "base/voText.h"
@@ -111,23 +113,30 @@ private:
   bool Done = false;
 };
 
-// A value as the file writes it, in `scratch` when it had to be converted.
-QByteArrayView ValueBytes(const TRows& rows, int column, bool isDate, QByteArray& scratch) {
+// Where a value is converted on its way to the file, without an allocation per value.
+struct TScratch {
+  char Number[NumberTextCapacity];
+  QByteArray Text;
+};
+
+// A value as the file writes it.
+QByteArrayView ValueBytes(const TRows& rows, int column, bool isDate, TScratch& scratch) {
   switch (rows.Type(column)) {
     case SQLITE_NULL: return {};
-    case SQLITE_INTEGER: scratch = QByteArray::number(rows.Integer(column)); return scratch;
-    case SQLITE_FLOAT: scratch = ExportNumberText(rows.Real(column)); return scratch;
-    default:
-      if (!isDate) return rows.Text(column);
-      scratch = ExportDateText(rows.Text(column));
-      return scratch;
+    case SQLITE_INTEGER: {
+      const std::to_chars_result written =
+          std::to_chars(scratch.Number, scratch.Number + NumberTextCapacity, rows.Integer(column));
+      return QByteArrayView(scratch.Number, written.ptr - scratch.Number);
+    }
+    case SQLITE_FLOAT: return QByteArrayView(scratch.Number, WriteNumberText(rows.Real(column), scratch.Number));
+    default: return isDate ? ExportDateView(rows.Text(column), scratch.Text) : rows.Text(column);
   }
 }
 
 // The file under a temporary name until Commit puts it in place.
 class TExportFile {
 public:
-  explicit TExportFile(const QString& path) : File(path) {}
+  explicit TExportFile(const QString& path) : File(path) { Pending.reserve(2 * FlushSize); }
 
   bool Open() {
     if (File.open(QIODevice::WriteOnly)) return true;
@@ -139,7 +148,7 @@ public:
   bool Flush(bool always = false) {
     if (Pending.isEmpty() || (!always && Pending.size() < FlushSize)) return true;
     if (File.write(Pending) != Pending.size()) return WriteFailed();
-    Pending.clear();
+    Pending.resize(0);  // keeps the room for the next piece
     return true;
   }
   bool Commit() {
@@ -258,12 +267,13 @@ TExportResult ExportItems(sqlite3* handle, const TExportRequest& request, TProgr
   if (!file.Open()) return Failure(file.ErrorText());
 
   bool haveImage = images.Next();
-  QByteArray scratch;
+  TScratch scratch;
   const bool csv = request.Format == TExportFormat::Csv;
   TCsvFormatEngine engine;
 
-  QList<QByteArray> names;
-  for (int i = 0; i < LabelCount; ++i) names << XmlElementName(request.Captions.value(i), i + 1).toUtf8();
+  std::vector<TXmlTags> tags;
+  for (int i = 0; i < LabelCount; ++i) tags.emplace_back(XmlElementName(request.Captions.value(i), i + 1).toUtf8());
+  std::vector<TXmlTags> imageTags;  // image1, image2, ... as far as an item needs them
   const QByteArray root = MakeXmlName(QStringLiteral("arcavo.") + request.LabelSetName).toUtf8();
 
   if (csv) file.Buffer().append("\xEF\xBB\xBF");
@@ -275,20 +285,23 @@ TExportResult ExportItems(sqlite3* handle, const TExportRequest& request, TProgr
       engine.Reset();
       for (int c = 0; c < keyColumn; ++c) engine.AddField(ValueBytes(items, c, c == dateColumn, scratch));
       for (; haveImage && images.Integer(0) == key; haveImage = images.Next()) engine.AddField(images.Text(1));
-      out.append(engine.RecordBytes()).append("\r\n");
+      AppendBytes(out, engine.RecordBytes());
+      AppendBytes(out, "\r\n");
     } else {
-      out.append("<arcavo.item>\r\n");
+      AppendBytes(out, "<arcavo.item>\r\n");
       for (int c = 0; c < keyColumn; ++c)
-        AppendXmlElement(out, names.at(c), ValueBytes(items, c, c == dateColumn, scratch));
+        AppendXmlElement(out, tags[size_t(c)], ValueBytes(items, c, c == dateColumn, scratch));
       if (haveImage && images.Integer(0) == key) {
-        out.append("<images>\r\n");
-        for (int n = 1; haveImage && images.Integer(0) == key; ++n, haveImage = images.Next())
-          AppendXmlElement(out, "image" + QByteArray::number(n), images.Text(1));
-        out.append("</images>\r\n");
+        AppendBytes(out, "<images>\r\n");
+        for (size_t n = 0; haveImage && images.Integer(0) == key; ++n, haveImage = images.Next()) {
+          if (n == imageTags.size()) imageTags.emplace_back("image" + QByteArray::number(qulonglong(n + 1)));
+          AppendXmlElement(out, imageTags[n], images.Text(1));
+        }
+        AppendBytes(out, "</images>\r\n");
       } else {
-        out.append("<images/>\r\n");
+        AppendBytes(out, "<images/>\r\n");
       }
-      out.append("</arcavo.item>\r\n");
+      AppendBytes(out, "</arcavo.item>\r\n");
     }
     return images.Failed() ? DatabaseFailure(readFailure, images.ErrorText()) : QString();
   };
@@ -326,18 +339,21 @@ TExportResult ExportAddressBook(sqlite3* handle, const TExportRequest& request, 
     file.Buffer().append("<!-- Created by Arcavo Version 8.1 (").append(HomePageAddress).append(") -->\r\n");
     file.Buffer().append("<arcavo.addressbook>\r\n");
   }
-  QByteArray scratch;
+  TScratch scratch;
   TCsvFormatEngine engine;
+  std::vector<TXmlTags> tags;
+  for (const TAddressExportColumn& column : AddressColumns) tags.emplace_back(column.Element);
   const auto writeContact = [&](QByteArray& out) {
     if (csv) {
       engine.Reset();
       for (int c = 0; c < int(AddressColumns.size()); ++c) engine.AddField(ValueBytes(contacts, c, false, scratch));
-      out.append(engine.RecordBytes()).append("\r\n");
+      AppendBytes(out, engine.RecordBytes());
+      AppendBytes(out, "\r\n");
     } else {
-      out.append("<arcavo.address>\r\n");
+      AppendBytes(out, "<arcavo.address>\r\n");
       for (int c = 0; c < int(AddressColumns.size()); ++c)
-        AppendXmlElement(out, AddressColumns[size_t(c)].Element, ValueBytes(contacts, c, false, scratch));
-      out.append("</arcavo.address>\r\n");
+        AppendXmlElement(out, tags[size_t(c)], ValueBytes(contacts, c, false, scratch));
+      AppendBytes(out, "</arcavo.address>\r\n");
     }
     return QString();
   };

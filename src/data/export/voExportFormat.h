@@ -19,6 +19,15 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <cstring>
+
+// Appends bytes without the general insert's bookkeeping: the writers append millions of
+// small pieces.
+inline void AppendBytes(QByteArray& out, QByteArrayView bytes) {
+  const qsizetype at = out.size();
+  out.resize(at + bytes.size());
+  if (!bytes.isEmpty()) std::memcpy(out.data() + at, bytes.data(), size_t(bytes.size()));
+}
 
 // --- CSV -----------------------------------------------------------------------------------------
 
@@ -59,6 +68,12 @@ QString XmlElementName(const QString& caption, int labelIndex);
 // One element line with its CR LF: "<name>value</name>", or "<name/>" for an empty value. The
 // name loses its spaces; the value is escaped here.
 void AppendXmlElement(QByteArray& out, QByteArrayView name, QByteArrayView utf8Value);
+// The same with the element's tags made once, for a name written on every record.
+struct TXmlTags {
+  explicit TXmlTags(QByteArrayView name);
+  QByteArray Open, Close, Empty;  // "<name>", "</name>\r\n", "<name/>\r\n"
+};
+void AppendXmlElement(QByteArray& out, const TXmlTags& tags, QByteArrayView utf8Value);
 QString WriteXmlElement(const QString& name, const QString& value);
 
 // --- values --------------------------------------------------------------------------------------
@@ -66,8 +81,14 @@ QString WriteXmlElement(const QString& name, const QString& value);
 // The shortest plain form that reads back as the same double ("0.1", "1234.5", "1000000");
 // very large or very small magnitudes in exponent form ("1e+300"). Negative zero gives "0".
 QByteArray ExportNumberText(double value);
+// The same written into `buffer`; gives the text's length.
+inline constexpr int NumberTextCapacity = 128;
+qsizetype WriteNumberText(double value, char (&buffer)[NumberTextCapacity]);
 // A stored date ("1998-03-15" or "1998-03-15 14:30:00", the time cut when it is midnight); a
 // value that is no such date is given back as it is stored.
 QByteArray ExportDateText(QByteArrayView stored);
+// The same without a copy where the stored text is already written that way; otherwise the
+// text is made in `scratch`.
+QByteArrayView ExportDateView(QByteArrayView stored, QByteArray& scratch);
 // The bytes as valid UTF-8: unchanged when they are, else with U+FFFD for each broken sequence.
 QByteArrayView ValidUtf8(QByteArrayView utf8, QByteArray& repaired);
