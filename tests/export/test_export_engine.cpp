@@ -321,6 +321,7 @@ TEST_F(ExportEngineTest, AFailedWriteOrACancelLeavesTheEarlierFileWhole) {
     EXPECT_FALSE(result.Ok);
     EXPECT_FALSE(result.Cancelled);
     EXPECT_TRUE(result.Error.contains(request.FilePath)) << result.Error.toStdString();
+    EXPECT_TRUE(result.Error.contains("could not be written: File too large")) << result.Error.toStdString();
     EXPECT_EQ(FileBytes(request.FilePath), earlier);
 
     TProgress progress;

@@ -5,7 +5,9 @@
 #include <QDateTime>
 #include <QSaveFile>
 #include <array>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <vector>
 
 #include "base/voProgress.h"
@@ -147,13 +149,15 @@ public:
   // Writes what is waiting once there is enough of it.
   bool Flush(bool always = false) {
     if (Pending.isEmpty() || (!always && Pending.size() < FlushSize)) return true;
-    if (File.write(Pending) != Pending.size()) return WriteFailed();
+    errno = 0;
+    if (File.write(Pending) != Pending.size()) return WriteFailed(errno);
     Pending.resize(0);  // keeps the room for the next piece
     return true;
   }
   bool Commit() {
     if (!Flush(true)) return false;
-    if (!File.commit()) return WriteFailed();
+    errno = 0;
+    if (!File.commit()) return WriteFailed(errno);
     return true;
   }
   void Cancel() {
@@ -163,9 +167,12 @@ public:
   QString ErrorText() const { return Error; }
 
 private:
-  bool WriteFailed() {
+  bool WriteFailed(int systemError) {
+    // The system's own words ("No space left on device") say more than the file's, which
+    // may only know that fewer bytes were written than asked.
+    const QString reason = systemError != 0 ? QString::fromLocal8Bit(std::strerror(systemError)) : File.errorString();
     Error = QStringLiteral("The file %1 could not be written: %2. Any earlier file of that name is unchanged.")
-                .arg(File.fileName(), File.errorString());
+                .arg(File.fileName(), reason);
     File.cancelWriting();
     File.commit();
     return false;
