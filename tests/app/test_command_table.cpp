@@ -122,6 +122,8 @@ TEST(CommandRules, EachStateEnablesWhatItsRulesSay) {
        {C::Print, C::ExportCurrentLabels},
        {C::Insert, C::Copy, C::Find, C::ExportCsv, C::BasicReport, C::AttachImage, C::ChangeLabels}},
       {"label editor", items([](TScreenState& x) { x.LabelMode = true; }), {}, {C::Print, C::ExportCurrentLabels}},
+      {"an export running", items([](TScreenState& x) { x.Exporting = true; }), {C::Print, C::Find},
+       {C::ExportCsv, C::ExportXml}},
       {"View All", items([](TScreenState& x) { x.Page = ViewAllPage; }),
        {C::SelectColumns, C::Insert, C::Find},
        {C::FirstRecord, C::NextRecord, C::ChangeLabels}},
