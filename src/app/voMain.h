@@ -37,6 +37,7 @@ class TLabelSelector;
 class TOKBottomDlg;
 class TRenameFolder;
 class TWarningForm;
+class TBackupCommands;
 class TBanner;
 class TDesktop;
 class TRegistry;
@@ -129,6 +130,7 @@ public:
   void ShowHelpTopic(int context) override;
   void SetHelpTopicHandler(std::function<void(int)> handler) { HelpTopicHandler = std::move(handler); }
   TDatabaseCommands& DatabaseFile() { return *DatabaseCommands; }
+  TBackupCommands& Backups() { return *BackupCommands; }
 
   // --- parts, for the windows that plug in and for tests ---------------------------------------
   TDatabase& Database() { return Db; }
@@ -251,6 +253,7 @@ private:
   std::unique_ptr<TProgramCustomizer> Customizer;
   // New, Open, Close, Save As, the quick start and the location dialog.
   std::unique_ptr<TDatabaseCommands> DatabaseCommands;
+  std::unique_ptr<TBackupCommands> BackupCommands;
   std::function<void()> FolderTreeLoader;
   std::function<void(int)> HelpTopicHandler;
 };

@@ -144,8 +144,6 @@ const TCommand TopScreenCommands[] = {
 const TCommand NotBuiltYet[] = {
     // printing and reports
     C::PrintSetup, C::Print, C::BasicReport, C::BasicReportTabular,
-    // backup and restore
-    C::Backup, C::RestoreBackup,
     // exports
     C::ExportCsv, C::ExportXml,
     // the user's guide
