@@ -52,6 +52,13 @@ TEST_F(BackupRestore, BackupAndRestoreIntoFreshFoldersBringBackEverything) {
   EXPECT_EQ(listing.Data.value(1), Bytes(Pictures[0]));
   EXPECT_EQ(listing.Data.value(2), Bytes(Pictures[1]));
   EXPECT_EQ(listing.Data.value(3), Bytes(Pictures[2]));
+  {
+    // Read as the format says, without guessing: the name carries the UTF-8 flag.
+    zip_t* zip = zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY, nullptr);
+    ASSERT_NE(zip, nullptr);
+    EXPECT_EQ(QString::fromUtf8(zip_get_name(zip, 3, ZIP_FL_ENC_STRICT)), "Stamp ü.png");
+    zip_discard(zip);
+  }
 
   // A second backup preselects the folder of the first.
   Desktop.ClearLog();
