@@ -1,6 +1,8 @@
 // Backup and restore of the generated 1,000,000-item database with 2,000 generated pictures,
 // side by side with `zip -1 -q` and `unzip -q -o` on the same files in the same run, and the
 // repointing of its 250,000 picture rows.
+#include <sys/resource.h>
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -72,6 +74,13 @@ QString PrepareDatabase(const QString& folder, const QStringList& pictures) {
   return copy;
 }
 
+// CPU seconds (user and system) used so far by this process, or by its finished children.
+double CpuSeconds(int who) {
+  rusage usage{};
+  getrusage(who, &usage);
+  return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
 double Run(const QString& program, const QStringList& arguments, const QString& workingFolder = {}) {
   QElapsedTimer clock;
   clock.start();
@@ -98,11 +107,13 @@ static void BM_BackupAgainstZip(benchmark::State& state) {
   if (databasePath.isEmpty()) return state.SkipWithError("the database could not be prepared");
 
   double backupSeconds = 0, zipSeconds = 0, restoreSeconds = 0, unzipSeconds = 0, peakGrowth = 0;
+  double backupCpu = 0, zipCpu = 0, restoreCpu = 0, unzipCpu = 0;
   for (auto _ : state) {
     const QString backups = QDir(work.path()).filePath(QStringLiteral("backups"));
     QDir(backups).removeRecursively();
     QDir().mkpath(backups);
     const double before = ResidentMegabytes();
+    double cpu = CpuSeconds(RUSAGE_SELF);
     QElapsedTimer clock;
     clock.start();
     TBackupResult made;
@@ -113,6 +124,7 @@ static void BM_BackupAgainstZip(benchmark::State& state) {
       made = TBackupEngine::Backup(database, QDir(backups).filePath(QStringLiteral("backup.zip")), progress);
     }
     const double backup = double(clock.nsecsElapsed()) / 1e9;
+    backupCpu += CpuSeconds(RUSAGE_SELF) - cpu;
     if (made.Outcome != TBackupResult::TOutcome::Done) return state.SkipWithError(qPrintable(made.Reason));
     if (made.Pictures != BenchPictures) return state.SkipWithError("not every picture went in");
     peakGrowth = std::max(peakGrowth, ResidentMegabytes() - before);
@@ -120,7 +132,9 @@ static void BM_BackupAgainstZip(benchmark::State& state) {
     QStringList arguments{QStringLiteral("-1"), QStringLiteral("-q"), QStringLiteral("-j"),
                           QDir(backups).filePath(QStringLiteral("zip.zip")), databasePath};
     arguments << pictures;
+    cpu = CpuSeconds(RUSAGE_CHILDREN);
     const double zipped = Run(zip, arguments);
+    zipCpu += CpuSeconds(RUSAGE_CHILDREN) - cpu;
     if (zipped < 0) return state.SkipWithError("zip failed");
 
     const QString restored = QDir(work.path()).filePath(QStringLiteral("restored"));
@@ -132,18 +146,22 @@ static void BM_BackupAgainstZip(benchmark::State& state) {
     request.ImagesFolder = restored;
     request.DatabaseEntry = QStringLiteral("Collection.avdb");
     for (int i = 0; i < BenchPictures; ++i) request.PictureEntries << QStringLiteral("picture-%1.jpg").arg(i);
+    cpu = CpuSeconds(RUSAGE_SELF);
     clock.restart();
     TProgress progress;
     const TRestoreResult back = TBackupEngine::Restore(request, progress);
     const double restore = double(clock.nsecsElapsed()) / 1e9;
+    restoreCpu += CpuSeconds(RUSAGE_SELF) - cpu;
     if (back.Outcome != TRestoreResult::TOutcome::Done) return state.SkipWithError(qPrintable(back.Reason));
 
     const QString unzipped = QDir(work.path()).filePath(QStringLiteral("unzipped"));
     QDir(unzipped).removeRecursively();
     QDir().mkpath(unzipped);
+    cpu = CpuSeconds(RUSAGE_CHILDREN);
     const double unzipTime =
         Run(unzip, {QStringLiteral("-q"), QStringLiteral("-o"), made.ArchivePath, QStringLiteral("-d"), unzipped});
     if (unzipTime < 0) return state.SkipWithError("unzip failed");
+    unzipCpu += CpuSeconds(RUSAGE_CHILDREN) - cpu;
 
     backupSeconds += backup;
     zipSeconds += zipped;
@@ -158,6 +176,11 @@ static void BM_BackupAgainstZip(benchmark::State& state) {
   state.counters["restore_s"] = benchmark::Counter(restoreSeconds, average);
   state.counters["unzip_s"] = benchmark::Counter(unzipSeconds, average);
   state.counters["restore_per_unzip"] = benchmark::Counter(restoreSeconds / unzipSeconds);
+  // CPU time does not depend on what else the machine runs; wall time does.
+  state.counters["backup_cpu_s"] = benchmark::Counter(backupCpu, average);
+  state.counters["zip_cpu_s"] = benchmark::Counter(zipCpu, average);
+  state.counters["restore_cpu_s"] = benchmark::Counter(restoreCpu, average);
+  state.counters["unzip_cpu_s"] = benchmark::Counter(unzipCpu, average);
   state.counters["memory_growth_MB"] = peakGrowth;
   state.counters["archive_MB"] = double(QFileInfo(QDir(work.path()).filePath(QStringLiteral("backups/backup.zip"))).size()) / 1e6;
 }

@@ -274,6 +274,29 @@ TEST_F(BackupRestore, CancelledBackupLeavesNoFileAndCancelledRestoreReopensThePr
   EXPECT_TRUE(Main->Action(TCommand::RestoreBackup)->isEnabled());
 }
 
+TEST_F(BackupRestore, DamagedDatabaseIsNotBackedUpAndTheUserIsToldWhy) {
+  Main->Database().Connection().transaction();
+  for (int i = 0; i < 400; ++i)
+    Exec("INSERT INTO Items (FItemFolderKey, FItem, FComments) VALUES (1, ?, ?)", {i, QString(400, QChar('a' + i % 26))});
+  Main->Database().Connection().commit();
+  const QString path = Main->Database().FilePath();
+  Main->DatabaseFile().CloseDatabase();
+  {
+    // A page in the middle of the items gets a page type no b-tree has.
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_GT(file.size(), 40 * 4096);
+    file.seek(30 * 4096);
+    file.write("\x7f\x7f\x7f\x7f", 4);
+  }
+  ASSERT_TRUE(Main->DatabaseFile().OpenDatabase(path));
+  const QString backups = Folder("backups");
+  Desktop.AnswerFile(backups).AnswerButton(TButton::OK);
+  ASSERT_TRUE(Main->RunCommand(TCommand::Backup));
+  EXPECT_EQ(Desktop.Calls().constLast().Heading, "The database did not pass its check");
+  EXPECT_TRUE(FilesIn(backups).isEmpty()) << FilesIn(backups).join(", ").toStdString();
+}
+
 TEST_F(BackupRestore, UnreadablePictureIsLeftOutAndListed) {
   if (::geteuid() == 0) GTEST_SKIP() << "the superuser reads every file";
   ASSERT_TRUE(QFile::setPermissions(Pictures[1], QFileDevice::WriteOwner));

@@ -20,6 +20,7 @@
 #include "base/voCommon.h"
 #include "data/db/voDatabase.h"
 #include "data/db/voSchemaUpgrade.h"
+#include "data/db/voTaskRunner.h"
 #include "data/db/voTransaction.h"
 #include "data/images/voImageStore.h"
 
@@ -91,13 +92,62 @@ QString QuickCheck(sqlite3* handle) {
   return verdict;
 }
 
+int StopWhenCancelled(void* progress) { return static_cast<TProgress*>(progress)->Cancelled() ? 1 : 0; }
+
+// quick_check of the snapshot on the task runner, while the archive is being written: the two
+// take about as long, and the machine has a core for each. Its verdict is awaited before the
+// archive is put in place; going out of scope stops it and waits, so the snapshot outlives it.
+class TSnapshotCheck {
+public:
+  explicit TSnapshotCheck(const QString& path)
+      : Future(StartTask<QString>(
+            Progress, [path](TProgress& progress) { return Check(path, progress); },
+            [](const QString& reason) { return reason; })) {}
+  ~TSnapshotCheck() {
+    Progress.Cancel();
+    Future.waitForFinished();
+  }
+  TSnapshotCheck(const TSnapshotCheck&) = delete;
+  TSnapshotCheck& operator=(const TSnapshotCheck&) = delete;
+
+  QString Verdict() {
+    Future.waitForFinished();
+    return Future.result();
+  }
+
+private:
+  static QString Check(const QString& path, TProgress& progress) {
+    TSqliteHandle check;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &check.Handle, SQLITE_OPEN_READONLY, nullptr) !=
+        SQLITE_OK)
+      return check.Error();
+    sqlite3_progress_handler(check.Handle, 10000, StopWhenCancelled, &progress);
+    return QuickCheck(check.Handle);
+  }
+
+  TProgress Progress;  // before the future, which refers to it
+  QFuture<QString> Future;
+};
+
 // --- what goes into the archive ----------------------------------------------------------------
 
 struct TPlannedEntry {
   QString Source;  // the file read
   QString Name;    // the entry written
   qint64 Size = 0;
+  bool Store = false;  // kept as it is: deflate would not make it smaller
 };
+
+// Most pictures are compressed already (JPEG, PNG, WebP): deflating them costs the time of
+// the whole backup and saves almost nothing, so a file whose first part deflate cannot shrink
+// by a few percent is stored as it is. Any zip reader reads both kinds of entry.
+bool DeflateWouldNotHelp(QFile& file) {
+  constexpr qint64 Probe = 128 * 1024;
+  if (file.size() < 4096) return false;
+  const QByteArray head = file.read(Probe);
+  if (head.size() < 4096) return false;
+  return qCompress(head, 1).size() >= head.size() * 97 / 100;
+}
 
 // Walks the snapshot's IMAGES rows in their order, picks one entry per existing picture file
 // and rewrites the rows whose file goes in under another name. Missing files are left out
@@ -138,7 +188,7 @@ bool PlanPictures(sqlite3* snapshot, const QString& databaseEntry, QList<TPlanne
                               [&taken](const QString& name) { return taken.contains(name.toCaseFolded()); });
       taken.insert(entry.toCaseFolded());
       entryOfFile.insert(canonical, entry);
-      planned << TPlannedEntry{stored, entry, file.size()};
+      planned << TPlannedEntry{stored, entry, file.size(), DeflateWouldNotHelp(probe)};
     }
     if (entry != BarePictureName(stored)) {
       // The row follows its picture's entry name, so a restore repoints it to that file.
@@ -270,7 +320,8 @@ bool AddEntry(zip_t* archive, TArchiveRun& run, const TPlannedEntry& planned, QS
     *error = ZipWords(archive);
     return false;
   }
-  if (zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, 1) != 0 ||
+  if (zip_set_file_compression(archive, zip_uint64_t(index), planned.Store ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
+                               planned.Store ? 0 : 1) != 0 ||
       zip_file_set_comment(archive, zip_uint64_t(index), BackupMarker, zip_uint16_t(std::strlen(BackupMarker)), 0) !=
           0) {
     *error = ZipWords(archive);
@@ -391,15 +442,14 @@ TBackupResult TBackupEngine::Backup(TDatabase& database, const QString& archiveP
         SQLITE_OK)
       return Finish(result, O::Failed, database.FilePath(),
                     QStringLiteral("The copy of the database could not be read: %1.").arg(copy.Error()));
-    const QString verdict = QuickCheck(copy.Handle);
-    if (verdict != QLatin1String("ok"))
-      return Finish(result, O::Damaged, database.FilePath(), verdict);
     planned << TPlannedEntry{snapshot, databaseEntry, QFileInfo(snapshot).size()};
     if (!PlanPictures(copy.Handle, databaseEntry, planned, result, progress, &error))
       return Finish(result, O::Failed, database.FilePath(),
                     QStringLiteral("The pictures' rows could not be read: %1.").arg(error));
   }
   if (progress.Cancelled()) return Finish(result, O::Cancelled);
+
+  TSnapshotCheck check(snapshot);
 
   qint64 total = 0;
   for (const TPlannedEntry& entry : planned) total += entry.Size;
@@ -450,6 +500,10 @@ TBackupResult TBackupEngine::Backup(TDatabase& database, const QString& archiveP
     case TStep::Done: break;
   }
   if (progress.Cancelled()) return Finish(result, O::Cancelled);
+  // A database that fails its check is not backed up: an earlier backup of the same name is
+  // worth more than a copy of the damage.
+  const QString verdict = check.Verdict();
+  if (verdict != QLatin1String("ok")) return Finish(result, O::Damaged, database.FilePath(), verdict);
   if (!SyncToDisk(temporary) || !MoveIntoPlace(temporary, archivePath, &error)) {
     if (error.isEmpty()) error = SystemWords(errno);
     return Finish(result, O::Failed, archivePath,
