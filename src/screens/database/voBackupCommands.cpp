@@ -46,6 +46,18 @@ private:
   QTimer Timer;
 };
 
+// The commands come back however the work ends, an exception included.
+class TAtExit {
+public:
+  explicit TAtExit(std::function<void()> done) : Done(std::move(done)) {}
+  ~TAtExit() { Done(); }
+  TAtExit(const TAtExit&) = delete;
+  TAtExit& operator=(const TAtExit&) = delete;
+
+private:
+  std::function<void()> Done;
+};
+
 QString ListOf(const QStringList& files) {
   QStringList shown = files.mid(0, ListedPictures);
   if (files.size() > ListedPictures) shown << QStringLiteral("… and %1 more").arg(files.size() - ListedPictures);
@@ -67,9 +79,10 @@ void TBackupCommands::Finished() {
 void TBackupCommands::BackupDatabase() {
   if (!Database.IsOpen()) return;
   if (Window.DisableCommands) Window.DisableCommands();
+  const TAtExit commandsBack([this] { Finished(); });
   const QString folder =
       Desktop.FolderName(GetMessage(BackupFolderMessage), Registry.ReadText(QLatin1String(BackupFolderSetting)));
-  if (folder.isEmpty()) return Finished();
+  if (folder.isEmpty()) return;
   // Remembered quietly: a settings store that cannot be written only loses the preselection.
   Registry.WriteText(QLatin1String(BackupFolderSetting), QDir::cleanPath(folder), 0);
   const QString archive = JoinPath(QDir::cleanPath(folder), BackupFileName(QDateTime::currentDateTime()) +
@@ -113,7 +126,6 @@ void TBackupCommands::BackupDatabase() {
                          TMsgKind::Error, TButtons::OK);
       break;
   }
-  Finished();
 }
 
 QString TBackupCommands::RestoreBackup() {
@@ -121,10 +133,10 @@ QString TBackupCommands::RestoreBackup() {
   const QString previous = Registry.GetDataBaseFullPath();
   Files.CloseDatabase();
   if (Window.DisableCommands) Window.DisableCommands();
+  const TAtExit commandsBack([this] { Finished(); });
   const QString restored = RunRestore();
   if (restored.isEmpty() && !Database.IsOpen() && wasOpen && QFileInfo(previous).isFile())
     Files.OpenDatabase(previous);
-  Finished();
   return restored;
 }
 
