@@ -382,3 +382,41 @@ TEST_F(BackupRestore, AnOlderLayoutIsCopiedBeforeTheUpgradeChangesIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// More pictures than the classic zip format can count: the archive goes over to Zip64 and
+// reads back whole.
+TEST(BackupEngine, MorePicturesThanTheClassicFormatHoldsGoIntoOneArchive) {
+  constexpr int Pictures = 65600;
+  TTempFolder temp;
+  ASSERT_TRUE(CreateCurrentDatabase(temp.File("big.avdb")));
+  TDatabase db;
+  ASSERT_TRUE(db.Connect(temp.File("big.avdb")));
+  QDir().mkpath(temp.File("pics"));
+  db.Connection().transaction();
+  QSqlQuery insert(db.Connection());
+  insert.prepare("INSERT INTO Images (FItemFolderKey, FItemKey, FImage) VALUES (1, 1, ?)");
+  for (int i = 0; i < Pictures; ++i) {
+    const QString path = temp.File(QStringLiteral("pics/p%1.png").arg(i));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::number(i));
+    insert.addBindValue(path);
+    ASSERT_TRUE(insert.exec());
+  }
+  db.Connection().commit();
+  QDir().mkpath(temp.File("out"));
+  TProgress progress;
+  const TBackupResult made = TBackupEngine::Backup(db, temp.File("out/backup.zip"), progress);
+  ASSERT_EQ(made.Outcome, TBackupResult::TOutcome::Done) << made.Reason.toStdString();
+  EXPECT_EQ(made.Pictures, Pictures);
+  EXPECT_TRUE(Bytes(temp.File("out/backup.zip")).contains(QByteArray("PK\x06\x06", 4))) << "no Zip64 end record";
+  zip_t* zip = zip_open(QFile::encodeName(temp.File("out/backup.zip")).constData(), ZIP_RDONLY | ZIP_CHECKCONS, nullptr);
+  ASSERT_NE(zip, nullptr);
+  EXPECT_EQ(zip_get_num_entries(zip, 0), Pictures + 1);
+  EXPECT_STREQ(zip_get_name(zip, Pictures, 0), "p65599.png");
+  zip_discard(zip);
+}
+
+}  // namespace
