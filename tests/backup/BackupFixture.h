@@ -16,7 +16,7 @@
 #include "data/backup/voArchiveRules.h"
 #include "support/TMainOverDatabase.h"
 
-struct TZipEntrySpec {
+struct TZipEntryData {
   QByteArray Name;
   QByteArray Data;
   const char* Comment = "ARCAVO";
@@ -25,7 +25,7 @@ struct TZipEntrySpec {
 };
 
 // Writes an archive with exactly these entries (an empty list gives an empty archive).
-inline void WriteZip(const QString& path, const QList<TZipEntrySpec>& entries) {
+inline void WriteZip(const QString& path, const QList<TZipEntryData>& entries) {
   if (entries.isEmpty()) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -35,7 +35,7 @@ inline void WriteZip(const QString& path, const QList<TZipEntrySpec>& entries) {
   int code = 0;
   zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
   ASSERT_NE(archive, nullptr);
-  for (const TZipEntrySpec& entry : entries) {
+  for (const TZipEntryData& entry : entries) {
     zip_source_t* source = zip_source_buffer(archive, entry.Data.constData(), zip_uint64_t(entry.Data.size()), 0);
     const zip_int64_t index = zip_file_add(archive, entry.Name.constData(), source, ZIP_FL_ENC_UTF_8);
     ASSERT_GE(index, 0) << zip_strerror(archive);

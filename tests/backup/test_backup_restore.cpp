@@ -159,7 +159,7 @@ TEST_F(BackupRestore, ArchivesThatAreNotWholeBackupsAreRefusedBeforeAnythingIsAs
   const QByteArray picture = Bytes(Pictures[0]);
   const struct {
     const char* Case;
-    QList<TZipEntrySpec> Entries;  // empty: the cut backup
+    QList<TZipEntryData> Entries;  // empty: the cut backup
   } cases[] = {
       {"a zip of another program", {{"Collection.avdb", "x", nullptr}, {"coin.png", picture, nullptr}}},
       {"one entry without the mark", {{"coin.png", picture}, {"notes.txt", "x", "OTHER"}}},
@@ -297,17 +297,27 @@ TEST_F(BackupRestore, DamagedDatabaseIsNotBackedUpAndTheUserIsToldWhy) {
   EXPECT_TRUE(FilesIn(backups).isEmpty()) << FilesIn(backups).join(", ").toStdString();
 }
 
-TEST_F(BackupRestore, UnreadablePictureIsLeftOutAndListed) {
-  if (::geteuid() == 0) GTEST_SKIP() << "the superuser reads every file";
+// A picture the program may not open is found before the archive is written; one that fails
+// in the middle of reading (here a file of the system that cannot be read from its start) is
+// found while it is written, and the archive is written again without it.
+TEST_F(BackupRestore, PicturesThatCannotBeReadAreLeftOutAndListed) {
+  const bool superuser = ::geteuid() == 0;  // reads every file whatever its permissions
   ASSERT_TRUE(QFile::setPermissions(Pictures[1], QFileDevice::WriteOwner));
+  Exec("INSERT INTO Images (FItemFolderKey, FItemKey, FImage) VALUES (1, 1, '/proc/self/mem')");
   const QString backups = Folder("backups");
   Desktop.AnswerFile(backups).AnswerButton(TButton::OK).AnswerButton(TButton::OK);
   ASSERT_TRUE(Main->RunCommand(TCommand::Backup));
   const QStringList made = QDir(backups).entryList({"arcavo backup (*).zip"}, QDir::Files);
-  ASSERT_EQ(made.size(), 1);
+  ASSERT_EQ(made.size(), 1) << Desktop.Messages().join("\n").toStdString();
   const QString archive = QDir(backups).filePath(made.constFirst());
-  EXPECT_EQ(ReadZip(archive).Names, (QStringList{"Collection.avdb", "coin.png", "Stamp ü.png"}));
-  EXPECT_TRUE(Desktop.Messages().constLast().contains(QDir::toNativeSeparators(Pictures[1])));
+  const QStringList expected = superuser ? QStringList{"Collection.avdb", "coin.png", "coin (2).png", "Stamp ü.png"}
+                                         : QStringList{"Collection.avdb", "coin.png", "Stamp ü.png"};
+  EXPECT_EQ(ReadZip(archive).Names, expected);
+  EXPECT_EQ(Desktop.Messages().value(0), FormatMessage(59, QDir::toNativeSeparators(archive)));
+  const QString listed = Desktop.Messages().value(1);
+  EXPECT_TRUE(listed.contains("/proc/self/mem")) << listed.toStdString();
+  EXPECT_EQ(listed.contains(QDir::toNativeSeparators(Pictures[1])), !superuser) << listed.toStdString();
+  EXPECT_EQ(FilesIn(backups).size(), 1);
 }
 
 // --- the engine's rules on their own ----------------------------------------------------------

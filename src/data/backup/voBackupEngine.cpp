@@ -229,6 +229,7 @@ bool PlanPictures(sqlite3* snapshot, const QString& databaseEntry, QList<TPlanne
 // --- a file read into the archive, with progress and Cancel ---------------------------------
 
 struct TArchiveRun {
+  explicit TArchiveRun(TProgress& progress) : Progress(progress) {}
   TProgress& Progress;
   qint64 Done = 0;
   QString FailedFile;  // the file whose reading failed
@@ -458,32 +459,42 @@ TBackupResult TBackupEngine::Backup(TDatabase& database, const QString& archiveP
 
   const QString temporary = SiblingTemporaryPath(archivePath);
   cleanup.Archive = temporary;
-  int code = 0;
-  zip_t* archive = zip_open(QFile::encodeName(temporary).constData(), ZIP_CREATE | ZIP_EXCL, &code);
-  if (!archive) {
-    zip_error_t words;
-    zip_error_init_with_code(&words, code);
-    error = QString::fromUtf8(zip_error_strerror(&words));
-    zip_error_fini(&words);
-    return Finish(result, O::Failed, archivePath, QStringLiteral("The archive could not be created: %1.").arg(error));
-  }
-  TArchiveRun run{progress};
-  for (const TPlannedEntry& entry : planned)
-    if (!AddEntry(archive, run, entry, &error)) {
-      zip_discard(archive);
-      return Finish(result, O::Failed, archivePath, QStringLiteral("The archive could not be prepared: %1.").arg(error));
+  // A picture that fails while it is read (a failing disk, a file taken away) is left out and
+  // listed, and the archive is written again without it; anything else ends the backup.
+  for (;;) {
+    int code = 0;
+    zip_t* archive = zip_open(QFile::encodeName(temporary).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    if (!archive) {
+      zip_error_t words;
+      zip_error_init_with_code(&words, code);
+      error = QString::fromUtf8(zip_error_strerror(&words));
+      zip_error_fini(&words);
+      return Finish(result, O::Failed, archivePath,
+                    QStringLiteral("The archive could not be created: %1.").arg(error));
     }
-  // The library compresses and writes everything here, into a file of its own that it
-  // renames to the temporary name when done.
-  if (zip_close(archive) != 0) {
+    TArchiveRun run{progress};
+    for (const TPlannedEntry& entry : planned)
+      if (!AddEntry(archive, run, entry, &error)) {
+        zip_discard(archive);
+        return Finish(result, O::Failed, archivePath,
+                      QStringLiteral("The archive could not be prepared: %1.").arg(error));
+      }
+    // The library compresses and writes everything here, into a file of its own that it
+    // renames to the temporary name when done.
+    if (zip_close(archive) == 0) break;
     error = ZipWords(archive);
     zip_discard(archive);
     if (progress.Cancelled()) return Finish(result, O::Cancelled);
-    if (!run.FailedFile.isEmpty())
-      return Finish(result, O::Failed, run.FailedFile,
-                    QStringLiteral("The file could not be read: %1. No backup was made.").arg(run.FailedWords));
-    return Finish(result, O::Failed, archivePath,
-                  QStringLiteral("The archive could not be written: %1. No backup was made.").arg(error));
+    if (run.FailedFile.isEmpty())
+      return Finish(result, O::Failed, archivePath,
+                    QStringLiteral("The archive could not be written: %1. No backup was made.").arg(error));
+    if (run.FailedFile == snapshot)
+      return Finish(result, O::Failed, database.FilePath(),
+                    QStringLiteral("The copy of the database could not be read: %1. No backup was made.")
+                        .arg(run.FailedWords));
+    result.Skipped << QDir::toNativeSeparators(run.FailedFile);
+    planned.removeIf([&run](const TPlannedEntry& entry) { return entry.Source == run.FailedFile; });
+    QFile::remove(temporary);
   }
 
   progress.SetText(QStringLiteral("Checking the backup"));
@@ -492,11 +503,10 @@ TBackupResult TBackupEngine::Backup(TDatabase& database, const QString& archiveP
     case TStep::Cancelled: return Finish(result, O::Cancelled);
     case TStep::Failed:
       return Finish(result, O::Failed, archivePath,
-                    (entryFailed.isEmpty() ? QStringLiteral("The archive did not read back whole: %1.")
-                                           : QStringLiteral("The entry \"%2\" did not read back whole: %1.")
-                                                 .arg(QStringLiteral("%1"), entryFailed))
-                            .arg(error) +
-                        QStringLiteral(" No backup was made."));
+                    QStringLiteral("%1 did not read back whole: %2. No backup was made.")
+                        .arg(entryFailed.isEmpty() ? QStringLiteral("The archive")
+                                                   : QStringLiteral("The entry \"%1\"").arg(entryFailed),
+                             error));
     case TStep::Done: break;
   }
   if (progress.Cancelled()) return Finish(result, O::Cancelled);
