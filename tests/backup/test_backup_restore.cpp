@@ -207,7 +207,7 @@ TEST_F(BackupRestore, EmptyArchiveRestoresNothingAndReopensThePreviousDatabase) 
 TEST_F(BackupRestore, DamagedEntryLeavesTheExistingFileWholeAndSaysWhichEntry) {
   const QByteArray data(4000, 'A');
   const QString path = Temp.File("damaged.zip");
-  WriteZip(path, {{"coin.png", "fine"}, {"stamp.png", data, "ARCAVO", S_IFREG | 0644, true}});
+  WriteZip(path, {{"coin.png", "fine", "ARCAVO", S_IFREG | S_ISUID | 0777}, {"stamp.png", data, "ARCAVO", S_IFREG | 0644, true}});
   QByteArray bytes = Bytes(path);
   const qsizetype at = bytes.indexOf(data);
   ASSERT_GT(at, 0);
@@ -221,6 +221,9 @@ TEST_F(BackupRestore, DamagedEntryLeavesTheExistingFileWholeAndSaysWhichEntry) {
   Run();
   EXPECT_EQ(Bytes(JoinPath(pictures, "stamp.png")), "OLD");
   EXPECT_EQ(Bytes(JoinPath(pictures, "coin.png")), "fine");
+  struct stat extracted {};
+  ASSERT_EQ(::stat(QFile::encodeName(JoinPath(pictures, "coin.png")).constData(), &extracted), 0);
+  EXPECT_EQ(extracted.st_mode & (S_ISUID | S_IXUSR | S_IXGRP | S_IXOTH), 0u) << "the archive's permission bits were applied";
   EXPECT_EQ(FilesIn(pictures), (QStringList{"coin.png", "stamp.png"})) << "no temporary file is left";
   const QString report = Desktop.Messages().constLast();
   EXPECT_TRUE(report.contains("\"stamp.png\"")) << report.toStdString();
