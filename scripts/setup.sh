@@ -11,7 +11,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth python3
   desktop-file-utils appstream shared-mime-info xdg-utils libglib2.0-bin
-  libxml2-utils sqlite3
+  libxml2-utils sqlite3 zip unzip
 )
 
 missing=()

@@ -27,6 +27,7 @@
 #include "widgets/voFindDialog.h"
 #include "screens/custom/voAboutBox.h"
 #include "screens/custom/voBanner.h"
+#include "screens/database/voBackupCommands.h"
 #include "base/voWebLinks.h"
 #include "dialogs/voAddNewFolder.h"
 #include "dialogs/voDataChangedDialog.h"
@@ -298,6 +299,13 @@ void TMain::CreateWindows() {
   SetScreen(AddressBookScreen, AddressFormWindow.get());
   // Makes TLocationAndName and TQuickStartDialogBox, the last two of the order.
   DatabaseCommands = std::make_unique<TDatabaseCommands>(*this, Desktop, Registry, Db, this);
+  BackupCommands = std::make_unique<TBackupCommands>(
+      *this, Desktop, Registry, Db, *DatabaseCommands,
+      TBackupWindow{[this] {
+                      DisableMenuItems();
+                      DisableSidebar();
+                    },
+                    [this](const QString& text) { Status->SetSingleText(text); }});
 }
 
 void TMain::LoadSettings() {
@@ -495,6 +503,8 @@ void TMain::RegisterOwnCommands() {
   own.On(C::CloseDatabase, [this] { DatabaseCommands->CloseDatabase(); });
   own.On(C::SaveDatabaseAs, [this] { DatabaseCommands->SaveDatabaseAs(); });
   own.On(C::LocationAndName, [this] { DatabaseCommands->ShowLocation(); });
+  own.On(C::Backup, [this] { BackupCommands->BackupDatabase(); });
+  own.On(C::RestoreBackup, [this] { BackupCommands->RestoreBackup(); });
   own.On(C::ChangeProgramName, [this] { Customizer->ChangeProgramName(*AddNewFolderDialog); });
   own.On(C::ChangeProgramImage, [this] { Customizer->ChangeProgramImage(); });
   own.On(C::RestoreDefaults, [this] { Customizer->RestoreDefaults(); });

@@ -38,6 +38,7 @@ class TLabelSelector;
 class TOKBottomDlg;
 class TRenameFolder;
 class TWarningForm;
+class TBackupCommands;
 class TBanner;
 class TDesktop;
 class TRegistry;
@@ -139,6 +140,7 @@ public:
   // F1: the guide's page for the screen on top.
   void ShowHelpForTopScreen();
   TDatabaseCommands& DatabaseFile() { return *DatabaseCommands; }
+  TBackupCommands& Backups() { return *BackupCommands; }
 
   // --- parts, for the windows that plug in and for tests ---------------------------------------
   TDatabase& Database() { return Db; }
@@ -265,5 +267,6 @@ private:
   std::unique_ptr<TProgramCustomizer> Customizer;
   // New, Open, Close, Save As, the quick start and the location dialog.
   std::unique_ptr<TDatabaseCommands> DatabaseCommands;
+  std::unique_ptr<TBackupCommands> BackupCommands;
   std::function<void()> FolderTreeLoader;
 };

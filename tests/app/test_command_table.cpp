@@ -307,7 +307,7 @@ TEST_F(CommandWalkTest, ChoosingAnEntryThatIsNotBuiltYetSaysSoWithItsCaption) {
     EXPECT_EQ(call.MsgKind, TMsgKind::Information) << heading;
     EXPECT_EQ(Main->TopScreen(), top) << heading;
   };
-  chosen("Backup", [&] { Main->Action(TCommand::Backup)->trigger(); });
+  chosen("Print Setup", [&] { Main->Action(TCommand::PrintSetup)->trigger(); });
   ASSERT_NO_FATAL_FAILURE(OpenFolderWithItems());
   chosen("Basic Report (Tabular)", [&] { Main->Action(TCommand::BasicReportTabular)->trigger(); });
   chosen("Print", [&] { Main->Action(TCommand::Print)->trigger(); });
@@ -315,14 +315,14 @@ TEST_F(CommandWalkTest, ChoosingAnEntryThatIsNotBuiltYetSaysSoWithItsCaption) {
 
 TEST_F(CommandWalkTest, AWindowThatRegistersAHandlerTakesTheCommandOver) {
   QStringList ran;
-  Main->SetCommandHandler(TCommand::Backup, [&] { ran << "backup"; });
+  Main->SetCommandHandler(TCommand::PrintSetup, [&] { ran << "print setup"; });
   Main->SetCommandHandler(TCommand::About, [&] { ran << "about"; });
-  EXPECT_TRUE(Main->RunCommand(TCommand::Backup));
+  EXPECT_TRUE(Main->RunCommand(TCommand::PrintSetup));
   EXPECT_TRUE(Main->RunCommand(TCommand::About));
-  EXPECT_EQ(ran, (QStringList{"backup", "about"}));
+  EXPECT_EQ(ran, (QStringList{"print setup", "about"}));
   EXPECT_TRUE(Desktop.Calls().isEmpty());
-  EXPECT_EQ(Main->RouteOf(TCommand::Backup), TMain::TRoute::Window);
+  EXPECT_EQ(Main->RouteOf(TCommand::PrintSetup), TMain::TRoute::Window);
   // Taken away again, the command is back to not built yet.
-  Main->SetCommandHandler(TCommand::Backup, nullptr);
-  EXPECT_EQ(Main->RouteOf(TCommand::Backup), TMain::TRoute::NotBuiltYet);
+  Main->SetCommandHandler(TCommand::PrintSetup, nullptr);
+  EXPECT_EQ(Main->RouteOf(TCommand::PrintSetup), TMain::TRoute::NotBuiltYet);
 }

@@ -23,6 +23,7 @@
 #include "screens/database/voLocationAndName.h"
 #include "screens/database/voQuickStart.h"
 #include "data/db/voSchemaUpgrade.h"
+#include "data/db/voUpgradeCopy.h"
 #include "shell/voBackgroundWork.h"
 #include "shell/voHelpTopics.h"
 #include "widgets/voWaitCursor.h"
@@ -39,6 +40,7 @@ const char* const UnableToOpenHeading = "Unable to open the database file";
 const char* const InUseHeading = "The database file is in use by another program";
 const char* const ReadOnlyHeading = "The database file is read-only";
 const char* const UpgradeFailedHeading = "Unable to bring the database file up to date";
+const char* const UpgradedHeading = "A copy of the database was kept";
 const char* const CreateFailedHeading = "Unable to create a database.";
 const char* const CopyFailedHeading = "Unable to save a copy of the database";
 const char* const NewerFileHeading = "The database file was made by a newer version of Arcavo";
@@ -193,12 +195,33 @@ bool TDatabaseCommands::OpenDatabase(const QString& path, TFileCheck check) {
                        TMsgKind::Error, TButtons::OK);
     return false;
   }
+  // An older file is copied as it is before the upgrade changes it.
+  QString keptCopy;
+  if (UpgradeWillChange(Database)) {
+    QString reason;
+    bool kept = false;
+    {
+      TWaitCursor wait;
+      kept = KeepPreUpgradeCopy(Database, CurrentSchemaVersion, &keptCopy, &reason);
+    }
+    if (!kept) {
+      ForgetLocation();
+      Host.EnableNoDatabaseCommands();
+      CloseDatabase();
+      ReportFailure(QLatin1String(UpgradeFailedHeading), path,
+                    QStringLiteral("Before bringing a database up to date, Arcavo keeps a copy of it as it was, and "
+                                   "the copy %1 could not be made: %2. The file has not been changed.")
+                        .arg(QDir::toNativeSeparators(PreUpgradeCopyPath(path, CurrentSchemaVersion)), reason));
+      return false;
+    }
+  }
   TSchemaUpgrade upgrade(Database.Connection());
   bool upgraded = false;
   {
     TWaitCursor wait;
     upgraded = upgrade.UpgradeDatabase();
   }
+  if (!upgraded && !keptCopy.isEmpty()) RemoveDatabaseFiles(keptCopy);  // the file is as it was
   if (!upgraded) {
     // The upgrade is all or nothing, so the file is left as it was before the open.
     const QString reason = upgrade.LastError();
@@ -218,6 +241,12 @@ bool TDatabaseCommands::OpenDatabase(const QString& path, TFileCheck check) {
   Host.UpdateCommands();
   Host.LoadFolderTree();
   Host.UpdateTitle();
+  if (!keptCopy.isEmpty())
+    Desktop.HeadingBox(QLatin1String(UpgradedHeading),
+                       QStringLiteral("%1 has been brought up to date for this version of Arcavo. The file as it "
+                                      "was before is kept beside it as %2.")
+                           .arg(QDir::toNativeSeparators(path), QFileInfo(keptCopy).fileName()),
+                       TMsgKind::Information, TButtons::OK);
   return true;
 }
 
