@@ -1,13 +1,25 @@
-// Turns a Windows metafile (WMF or EMF) into SVG on standard output. The program runs this in a
-// process of its own with a time limit: metafiles come from anywhere, and a damaged one may make
-// the C libraries that read them crash or loop, which must never take the program down.
+// Draws a Windows metafile (WMF or EMF) into an image and writes its pixels on standard output.
+// The program runs this in a process of its own with a time limit: metafiles come from
+// anywhere, and a damaged one may make the C libraries that read them crash or loop, which must
+// never take the program down. The drawing is made here, not in the program, so a file of
+// millions of shapes costs this process the memory and time, and what crosses back is at most
+// one image of the size asked for.
 //
-//   arcavo-metafile <file>     exit 0 with the SVG on stdout; 1 when the file cannot be drawn
+//   arcavo-metafile <file> <width> <height>
+//     exit 0 with the image on stdout (base/voMetafileImage.h); 1 when the file cannot be drawn
 #include <sys/resource.h>
 
+#include <QByteArray>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
+
+#include "base/voMetafileImage.h"
 
 extern "C" {
 #include <libwmf/api.h>
@@ -47,7 +59,7 @@ bool IsEnhanced(const std::vector<unsigned char>& bytes) {
          std::memcmp(bytes.data() + 40, " EMF", 4) == 0;
 }
 
-int ConvertEnhanced(std::vector<unsigned char>& bytes) {
+int ConvertEnhanced(std::vector<unsigned char>& bytes, QByteArray& out) {
   generatorOptions options{};
   options.nameSpace = nullptr;
   options.verbose = false;
@@ -60,12 +72,12 @@ int ConvertEnhanced(std::vector<unsigned char>& bytes) {
     std::free(svg);
     return 1;
   }
-  std::fwrite(svg, 1, length, stdout);
+  out = QByteArray(svg, qsizetype(length));
   std::free(svg);
   return 0;
 }
 
-int ConvertWindows(std::vector<unsigned char>& bytes) {
+int ConvertWindows(std::vector<unsigned char>& bytes, QByteArray& out) {
   wmfAPI* api = nullptr;
   wmfAPI_Options options{};
   options.function = wmf_svg_function;
@@ -95,7 +107,7 @@ int ConvertWindows(std::vector<unsigned char>& bytes) {
         wmf_stream_destroy(api, svg->out, &memory, &length);
         svg->out = nullptr;
         if (memory && length > 0) {
-          std::fwrite(memory, 1, length, stdout);
+          out = QByteArray(memory, qsizetype(length));
           result = 0;
         }
         wmf_free(api, memory);
@@ -107,17 +119,50 @@ int ConvertWindows(std::vector<unsigned char>& bytes) {
   return result;
 }
 
+// The size the drawing is shown at: its own, shrunk into the asked box (never enlarged) and
+// never past the largest image the program takes back.
+QSize DrawnSize(QSize size, QSize box) {
+  box = box.boundedTo(QSize(MetafileImage::LargestSide, MetafileImage::LargestSide));
+  if (size.width() > box.width() || size.height() > box.height()) size = size.scaled(box, Qt::KeepAspectRatio);
+  return size.expandedTo(QSize(1, 1));
+}
+
+int Draw(const QByteArray& svg, QSize box) {
+  QSvgRenderer renderer(svg);
+  if (!renderer.isValid() || renderer.defaultSize().isEmpty()) return 1;
+  QImage image(DrawnSize(renderer.defaultSize(), box), QImage::Format_ARGB32_Premultiplied);
+  if (image.isNull()) return 1;
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  renderer.render(&painter);
+  painter.end();
+  const QByteArray header = MetafileImage::Header(image.size());
+  std::fwrite(header.constData(), 1, size_t(header.size()), stdout);
+  for (int y = 0; y < image.height(); ++y) std::fwrite(image.constScanLine(y), 4, size_t(image.width()), stdout);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: arcavo-metafile <file>\n");
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: arcavo-metafile <file> <width> <height>\n");
     return 2;
   }
+  const QSize box(std::atoi(argv[2]), std::atoi(argv[3]));
+  if (box.isEmpty()) return 2;
   LimitResources();
+  // Text in a drawing needs the font machinery, which needs an application; no display.
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  int qtArgc = 1;
+  QGuiApplication application(qtArgc, argv);
   std::vector<unsigned char> bytes;
   if (!ReadAll(argv[1], bytes)) return 1;
-  const int result = IsEnhanced(bytes) ? ConvertEnhanced(bytes) : ConvertWindows(bytes);
+  QByteArray svg;
+  if ((IsEnhanced(bytes) ? ConvertEnhanced(bytes, svg) : ConvertWindows(bytes, svg)) != 0) return 1;
+  std::vector<unsigned char>().swap(bytes);
+  const int result = Draw(svg, box);
   std::fflush(stdout);
   return result;
 }

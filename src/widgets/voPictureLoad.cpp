@@ -6,20 +6,17 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLabel>
-#include <QPainter>
 #include <QPixmap>
 #include <QProcess>
-#include <QSvgRenderer>
+#include <cstring>
 
 #include "base/voCommon.h"
 #include "base/voMessages.h"
+#include "base/voMetafileImage.h"
 
 namespace {
 
 const char* const HelperName = "arcavo-metafile";
-// A drawing without a bound is rendered no larger than this, so a metafile that claims to be
-// huge cannot claim the memory with it.
-constexpr int LargestDrawing = 4096;
 
 QSize Shrunk(const QSize& size, const QSize& bound) {
   if (!bound.isValid() || bound.isEmpty()) return size;
@@ -28,44 +25,50 @@ QSize Shrunk(const QSize& size, const QSize& bound) {
 }
 
 TPictureRead ReadDrawing(const QString& fileName, const QSize& bound) {
-  const std::optional<QByteArray> svg = ConvertMetafileToSvg(fileName);
-  if (!svg) return {TPictureStatus::Invalid, {}};
-  QSvgRenderer renderer(*svg);
-  if (!renderer.isValid() || renderer.defaultSize().isEmpty()) return {TPictureStatus::Invalid, {}};
-  const QSize size = Shrunk(Shrunk(renderer.defaultSize(), bound), QSize(LargestDrawing, LargestDrawing));
-  QImage image(size, QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::transparent);
-  QPainter painter(&image);
-  painter.setRenderHint(QPainter::Antialiasing);
-  renderer.render(&painter);
-  painter.end();
-  return {TPictureStatus::Ok, image};
+  std::optional<QImage> image = DrawMetafile(fileName, bound);
+  if (!image) return {TPictureStatus::Invalid, {}};
+  return {TPictureStatus::Ok, std::move(*image)};
 }
 
 }  // namespace
 
 QString MetafileHelperPath() { return HelperProgramPath(QLatin1String(HelperName)); }
 
-std::optional<QByteArray> ConvertMetafileToSvg(const QString& fileName, int timeLimitMs) {
+std::optional<QImage> DrawMetafile(const QString& fileName, const QSize& bound, int timeLimitMs) {
+  const int side = MetafileImage::LargestSide;
+  const QSize box = bound.isValid() && !bound.isEmpty() ? bound.boundedTo(QSize(side, side)) : QSize(side, side);
   QProcess helper;
   helper.setStandardErrorFile(QProcess::nullDevice());
-  helper.start(MetafileHelperPath(), {fileName}, QIODevice::ReadOnly);
+  helper.start(MetafileHelperPath(), {fileName, QString::number(box.width()), QString::number(box.height())},
+               QIODevice::ReadOnly);
   if (!helper.waitForStarted()) return std::nullopt;
-  QByteArray svg;
+  QByteArray bytes;
   QDeadlineTimer deadline(timeLimitMs);
-  // Read as it comes, so a large drawing never fills the pipe and stalls the helper.
+  // Read as it comes, so the image never fills the pipe and stalls the helper; more than the
+  // largest image it may send means something is wrong, and it is stopped there.
+  const auto stop = [&helper] {
+    helper.kill();
+    helper.waitForFinished(-1);
+    return std::nullopt;
+  };
   while (helper.state() != QProcess::NotRunning) {
-    if (deadline.hasExpired()) {
-      helper.kill();
-      helper.waitForFinished(-1);
-      return std::nullopt;
-    }
+    if (deadline.hasExpired()) return stop();
     helper.waitForReadyRead(int(std::min<qint64>(deadline.remainingTime(), 100)));
-    svg += helper.readAllStandardOutput();
+    bytes += helper.readAllStandardOutput();
+    if (bytes.size() > MetafileImage::LargestOutput) return stop();
   }
-  svg += helper.readAllStandardOutput();
-  if (helper.exitStatus() != QProcess::NormalExit || helper.exitCode() != 0 || svg.isEmpty()) return std::nullopt;
-  return svg;
+  bytes += helper.readAllStandardOutput();
+  if (helper.exitStatus() != QProcess::NormalExit || helper.exitCode() != 0) return std::nullopt;
+  const QSize size = MetafileImage::ReadHeader(bytes);
+  if (!size.isValid() || size.width() > box.width() || size.height() > box.height() ||
+      bytes.size() != MetafileImage::HeaderBytes + qsizetype(size.width()) * size.height() * 4)
+    return std::nullopt;
+  QImage image(size, QImage::Format_ARGB32_Premultiplied);
+  if (image.isNull()) return std::nullopt;
+  const char* pixels = bytes.constData() + MetafileImage::HeaderBytes;
+  for (int y = 0; y < size.height(); ++y)
+    std::memcpy(image.scanLine(y), pixels + qsizetype(y) * size.width() * 4, size_t(size.width()) * 4);
+  return image;
 }
 
 TPictureRead ReadPicture(const QString& fileName, const QSize& bound) {

@@ -24,10 +24,11 @@ TPictureRead ReadPicture(const QString& fileName, const QSize& bound = {});
 // What to tell the user of a failed read: message 50, 52 or 63; empty for success.
 QString PictureReadMessage(const TPictureRead& read, const QString& fileName);
 
-// The metafile converter (a program beside this one) and a run of it; nothing when it fails,
-// crashes or takes longer than the limit.
+// The metafile converter (a program beside this one) and a run of it, which draws the picture
+// in its own process no larger than `bound` (and never past 2048 pixels on a side); nothing
+// when it fails, crashes, takes longer than the limit or sends more than such an image.
 QString MetafileHelperPath();
-std::optional<QByteArray> ConvertMetafileToSvg(const QString& fileName, int timeLimitMs = 5000);
+std::optional<QImage> DrawMetafile(const QString& fileName, const QSize& bound = {}, int timeLimitMs = 5000);
 
 // 0 on success, 63 when the file cannot be read as a picture. A label with a size is filled
 // with the picture shrunk to that size at most.

@@ -125,6 +125,53 @@ TEST_F(PictureLoadTest, DrawsWmfAndEmfThroughTheConverter) {
   }
 }
 
+namespace {
+// The most memory this process has held since the call, beyond what it held before: the peak
+// is reset first, so earlier tests do not hide it.
+template <typename Work>
+qint64 PeakGrowthBytes(Work work) {
+  const auto read = [](const char* field) -> qint64 {
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+      if (line.startsWith(field)) return line.mid(qstrlen(field)).trimmed().split(' ').first().toLongLong() * 1024;
+    return -1;
+  };
+  QFile reset("/proc/self/clear_refs");
+  if (!reset.open(QIODevice::WriteOnly) || reset.write("5") != 1) return -1;
+  reset.close();
+  const qint64 before = read("VmRSS:");
+  work();
+  const qint64 peak = read("VmHWM:");
+  return before < 0 || peak < 0 ? -1 : peak - before;
+}
+}  // namespace
+
+// A metafile that is cheap to send and dear to draw: millions of shapes, or a claimed size of
+// 100,000 pixels. However it ends, the program gets back no more than a 2048-pixel image.
+TEST_F(PictureLoadTest, ABlowUpMetafileCostsTheProgramABoundedImageAtMost) {
+  const struct Case {
+    const char* name;
+    int size, extra;
+  } cases[] = {{"many-shapes.emf", 2000, 900000}, {"huge.emf", 100000, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = Temp.File(c.name);
+    WriteBytes(path, MetafileSamples::RedSquareEmf(c.size, c.extra));
+    TPictureRead read;
+    const qint64 growth = PeakGrowthBytes([&] { read = ReadPicture(path); });
+    ASSERT_GE(growth, 0);
+    EXPECT_LT(growth, 100 << 20);
+    if (read.Status == TPictureStatus::Ok) EXPECT_LE(qMax(read.Image.width(), read.Image.height()), 2048);
+    else EXPECT_EQ(read.Status, TPictureStatus::Invalid);
+  }
+  // A bounded one is drawn at the bound, still by the helper.
+  const QString huge = Temp.File("huge.emf");
+  const TPictureRead small = ReadPicture(huge, QSize(300, 200));
+  ASSERT_EQ(small.Status, TPictureStatus::Ok);
+  EXPECT_EQ(small.Image.size(), QSize(200, 200));
+}
+
 TEST_F(PictureLoadTest, ADamagedPictureOfEveryKindGivesTheInvalidFileMessage) {
   struct Case {
     const char* name;
@@ -153,8 +200,8 @@ TEST_F(PictureLoadTest, ADamagedPictureOfEveryKindGivesTheInvalidFileMessage) {
 TEST_F(PictureLoadTest, AConverterThatRunsOutOfTimeIsStopped) {
   const QString path = MakePictureFile(Temp, "square.emf", "EMF");
   ASSERT_TRUE(QFileInfo(MetafileHelperPath()).isExecutable()) << MetafileHelperPath().toStdString();
-  EXPECT_TRUE(ConvertMetafileToSvg(path));
-  EXPECT_FALSE(ConvertMetafileToSvg(path, 0));
+  EXPECT_TRUE(DrawMetafile(path));
+  EXPECT_FALSE(DrawMetafile(path, {}, 0));
 }
 
 // A file URI longer than 40 characters is stored compressed (zTXt) by the PNG writer, as by

@@ -54,14 +54,20 @@ inline QByteArray RedSquareWmf(int size = 100) {
   return placeable + header + records;
 }
 
-// An EMF of `size` by `size` pixels with a red filled square inside.
-inline QByteArray RedSquareEmf(int size = 100) {
+// An EMF of `size` by `size` pixels with a red filled square inside; with `extra`, that many
+// more small squares after it (a blow-up: a small file that is costly to draw).
+inline QByteArray RedSquareEmf(int size = 100, int extra = 0) {
   QByteArray records;
   Put32(records, 39); Put32(records, 24); Put32(records, 1);        // CREATEBRUSHINDIRECT, handle 1
   Put32(records, 0); Put32(records, 0x000000FF); Put32(records, 0);  // solid, red
   Put32(records, 37); Put32(records, 12); Put32(records, 1);         // SELECTOBJECT 1
   Put32(records, 43); Put32(records, 24);                            // RECTANGLE
   for (int v : {size / 4, size / 4, size * 3 / 4, size * 3 / 4}) Put32(records, v);
+  for (int k = 0; k < extra; ++k) {
+    const int x = k * 7 % qMax(1, size - 10), y = k * 13 % qMax(1, size - 10);
+    Put32(records, 43); Put32(records, 24);
+    for (int v : {x, y, x + 10, y + 10}) Put32(records, v);
+  }
   Put32(records, 14); Put32(records, 20); Put32(records, 0); Put32(records, 16); Put32(records, 20);  // EOF
   QByteArray header;
   Put32(header, 1); Put32(header, 88);
@@ -70,7 +76,7 @@ inline QByteArray RedSquareEmf(int size = 100) {
   Put32(header, 0x464D4520);
   Put32(header, 0x10000);
   Put32(header, 88 + records.size());
-  Put32(header, 5);                 // records, with the header
+  Put32(header, 5 + extra);         // records, with the header
   Put16(header, 2); Put16(header, 0);
   Put32(header, 0); Put32(header, 0); Put32(header, 0);
   Put32(header, 1024); Put32(header, 768);   // reference device, pixels
