@@ -317,6 +317,58 @@ TEST_F(DatabaseCommands, AFileOfANewerArcavoIsRefusedAndNotWritten) {
   EXPECT_FALSE(QFile::exists(path + "-journal"));
 }
 
+// A file cannot act on its own: a trigger or view the program did not make is refused before
+// anything is written, and no statement of the program ever sets it off.
+TEST_F(DatabaseCommands, AFileWithATriggerOrViewOfItsOwnIsRefusedAndNotWritten) {
+  const struct Case {
+    const char* name;
+    const char* sql;
+    const char* object;
+  } cases[] = {
+      {"trigger.avdb", "CREATE TRIGGER Wipe AFTER UPDATE ON Items BEGIN DELETE FROM Folders; END", "trigger Wipe"},
+      {"view.avdb", "CREATE VIEW Everything AS SELECT * FROM Items", "view Everything"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = Make(c.name);
+    {
+      TSqliteFile file(path);
+      file.Exec(c.sql);
+    }
+    const QByteArray before = FileBytes(path);
+    Desktop.ClearLog();
+    Desktop.AnswerButton(TButton::OK);
+    EXPECT_FALSE(Commands.OpenDatabase(path));
+    EXPECT_FALSE(Database.IsOpen());
+    ASSERT_EQ(Desktop.Calls().size(), 1);
+    const TDesktopCall& call = Desktop.Calls().first();
+    EXPECT_EQ(call.MsgKind, TMsgKind::Error);
+    EXPECT_EQ(call.Heading, "The database file holds instructions Arcavo did not put there");
+    EXPECT_TRUE(call.Text.contains(path)) << call.Text.toStdString();
+    EXPECT_TRUE(call.Text.contains(c.object)) << call.Text.toStdString();
+    EXPECT_TRUE(call.Text.contains("has not been changed")) << call.Text.toStdString();
+    EXPECT_EQ(FileBytes(path), before) << "the file was written into";
+  }
+}
+
+// A layout number below zero was never written by any Arcavo: refused like a newer one, as it
+// is no layout the upgrade knows.
+TEST_F(DatabaseCommands, AFileWithANegativeLayoutIsRefusedAndNotWritten) {
+  const QString path = Make("negative.avdb");
+  {
+    TSqliteFile file(path);
+    file.Exec("PRAGMA user_version = -3");
+  }
+  const QByteArray before = FileBytes(path);
+  Desktop.AnswerButton(TButton::OK);
+  EXPECT_FALSE(Commands.OpenDatabase(path));
+  EXPECT_FALSE(Database.IsOpen());
+  ASSERT_EQ(Desktop.Calls().size(), 1);
+  EXPECT_EQ(Desktop.Calls().first().MsgKind, TMsgKind::Error);
+  EXPECT_TRUE(Desktop.Calls().first().Text.contains("layout version -3")) << Desktop.Calls().first().Text.toStdString();
+  EXPECT_EQ(FileBytes(path), before) << "the file was written into";
+}
+
 TEST_F(DatabaseCommands, TheWholeFileIsCheckedAfterAnUncleanShutdownAndOnASaveAsCopy) {
   const QString path = Make("damaged.avdb");
   int pageSize = 0, itemsRoot = 0;

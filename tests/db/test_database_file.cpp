@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QImage>
+#include <sqlite3.h>
 #include <gtest/gtest.h>
 
 #include "db/DbFiles.h"
@@ -47,6 +48,24 @@ TEST(Connection, RefusesAMissingFileInsteadOfCreatingOne) {
   ASSERT_TRUE(database.Connect(odd, TDatabase::TMissingFile::Refuse)) << database.LastError().toStdString();
   EXPECT_NE(database.Handle(), nullptr);
   EXPECT_EQ(QDir(temp.Path()).entryList(QDir::Files), QStringList{"50% off #1?.avdb"});
+}
+
+// Every connection, the task runner's included (they all come through Connect), runs with
+// SQLite's defensive settings: the file's schema cannot call functions with side effects nor
+// be written directly.
+TEST(Connection, RunsDefensivelyWithTheSchemaUntrusted) {
+  TTempFolder temp;
+  ASSERT_TRUE(CreateCurrentDatabase(temp.File("a.avdb")));
+  TDatabase database;
+  ASSERT_TRUE(database.Connect(temp.File("a.avdb"), TDatabase::TMissingFile::Refuse));
+  int defensive = -1, trusted = -1;
+  ASSERT_EQ(sqlite3_db_config(database.Handle(), SQLITE_DBCONFIG_DEFENSIVE, -1, &defensive), SQLITE_OK);
+  ASSERT_EQ(sqlite3_db_config(database.Handle(), SQLITE_DBCONFIG_TRUSTED_SCHEMA, -1, &trusted), SQLITE_OK);
+  EXPECT_EQ(defensive, 1);
+  EXPECT_EQ(trusted, 0);
+  QSqlQuery query(database.Connection());
+  ASSERT_TRUE(query.exec("PRAGMA writable_schema = ON"));
+  EXPECT_FALSE(query.exec("UPDATE sqlite_master SET sql = sql")) << "the schema could be written";
 }
 
 TEST(Connection, CopyToMakesAWholeCopyOfTheOpenDatabase) {

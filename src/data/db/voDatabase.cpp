@@ -39,9 +39,22 @@ bool TDatabase::Connect(const QString& filePath, TMissingFile missing) {
     db.close();
     return false;
   }
+  if (!MakeDefensive(SqliteHandle(db))) {
+    Error = QStringLiteral("The database connection could not be made safe.");
+    db.close();
+    return false;
+  }
   Path = filePath;
   Error.clear();
   return true;
+}
+
+bool MakeDefensive(sqlite3* handle) {
+  if (!handle) return false;
+  int defensive = 0, trusted = 1;
+  return sqlite3_db_config(handle, SQLITE_DBCONFIG_DEFENSIVE, 1, &defensive) == SQLITE_OK &&
+         sqlite3_db_config(handle, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, &trusted) == SQLITE_OK && defensive == 1 &&
+         trusted == 0;
 }
 
 void TDatabase::Close() {
@@ -74,6 +87,7 @@ bool TDatabase::CopyTo(const QString& targetPath) {
   sqlite3* target = nullptr;
   int result = sqlite3_open_v2(QFile::encodeName(temporary).constData(), &target,
                                SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (result == SQLITE_OK && !MakeDefensive(target)) result = SQLITE_ERROR;
   if (result == SQLITE_OK) {
     sqlite3_busy_timeout(target, BusyTimeoutMs);
     sqlite3_backup* backup = sqlite3_backup_init(target, "main", source, "main");

@@ -43,6 +43,11 @@ private:
   QString Error;
 };
 
+// Turns on SQLite's defensive settings for a connection: the schema cannot be written
+// directly and what a file's schema holds may not call functions with side effects. Every
+// connection of the program gets them, so a file cannot change what the program does.
+bool MakeDefensive(sqlite3* handle);
+
 // SQLite's own handle of a QtSql SQLite connection, null when it has none.
 sqlite3* SqliteHandle(const QSqlDatabase& connection);
 

@@ -24,6 +24,9 @@ bool WithConnection(const QString& filePath, QString& error, Work work) {
     db.setDatabaseName(filePath);
     if (!db.open()) {
       error = LogFailedSql(QStringLiteral("open (the new database file)"), db.lastError());
+    } else if (!MakeDefensive(SqliteHandle(db))) {
+      error = QStringLiteral("The database connection could not be made safe.");
+      db.close();
     } else {
       done = work(db);
       db.close();

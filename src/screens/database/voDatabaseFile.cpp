@@ -44,6 +44,8 @@ const char* const UpgradedHeading = "A copy of the database was kept";
 const char* const CreateFailedHeading = "Unable to create a database.";
 const char* const CopyFailedHeading = "Unable to save a copy of the database";
 const char* const NewerFileHeading = "The database file was made by a newer version of Arcavo";
+const char* const UnknownLayoutHeading = "The database file has a layout Arcavo does not know";
+const char* const ForeignSchemaHeading = "The database file holds instructions Arcavo did not put there";
 const char* const OpenFilesList = "OpenDatabases.txt";
 const char* const ImportFailedHeading = "Unable to bring over the older database";
 const char* const PasswordHeading = "The older database is protected by a password";
@@ -137,8 +139,21 @@ std::optional<TDatabaseCommands::TRefusal> TDatabaseCommands::VerifyConnection(b
   // one is refused before anything reads or writes the tables.
   if (!query.exec(QStringLiteral("SELECT type, name, tbl_name, rootpage, sql FROM sqlite_master")))
     return damagedOrBusy();
-  while (query.next()) continue;
+  // Arcavo makes tables and indexes only. A trigger would run on the program's own writes
+  // and a view could stand in for a table: either lets the file act on its own.
+  QStringList foreign;
+  while (query.next()) {
+    const QString type = query.value(0).toString();
+    if (type == QLatin1String("trigger") || type == QLatin1String("view"))
+      foreign << type + QLatin1Char(' ') + query.value(1).toString();
+  }
   if (query.lastError().isValid()) return damagedOrBusy();
+  if (!foreign.isEmpty())
+    return TRefusal{QLatin1String(ForeignSchemaHeading),
+                    QStringLiteral("%1\n\nThis file holds what Arcavo never puts in a database (%2), which "
+                                   "could change or delete your data when Arcavo writes to it. Arcavo does not "
+                                   "open it. The file has not been changed.")
+                        .arg(QDir::toNativeSeparators(Database.FilePath()), foreign.join(QStringLiteral(", ")))};
   // Every page, only where it pays: the time grows with the file.
   if (wholeFile && (!query.exec(QStringLiteral("PRAGMA quick_check(1)")) || !query.next() ||
                     query.value(0).toString() != QLatin1String("ok")))
@@ -146,6 +161,13 @@ std::optional<TDatabaseCommands::TRefusal> TDatabaseCommands::VerifyConnection(b
   query.finish();
   // A newer program's file is refused before the upgrade could rewrite what it added.
   const int version = ReadSchemaVersion(Database.Connection());
+  // No Arcavo writes a layout below zero; the upgrade cannot know what such a file holds.
+  if (version < 0)
+    return TRefusal{QLatin1String(UnknownLayoutHeading),
+                    QStringLiteral("%1\n\nThis file has layout version %2, which no version of Arcavo writes: "
+                                   "another program made or changed it. The file has not been changed.")
+                        .arg(QDir::toNativeSeparators(Database.FilePath()))
+                        .arg(version)};
   if (version > CurrentSchemaVersion)
     return TRefusal{QLatin1String(NewerFileHeading),
                     QStringLiteral("%1\n\nThis file has layout version %2, and this version of Arcavo knows layouts "
