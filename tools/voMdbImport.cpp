@@ -12,9 +12,15 @@
 #include <glib.h>  // before mdbtools.h, which includes it inside extern "C"
 #include <mdbtools.h>
 #include <sqlite3.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <string>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -45,6 +51,28 @@ constexpr int StepEvery = 500;
 
 // The file being written, removed by any failure so nothing half-made is left.
 QString Target;
+// The same, with the journal SQLite may write beside it, ready for the signal handler, which
+// may not allocate.
+std::string TargetFiles[2];
+
+// The program ended (or was killed) while this ran: nobody will take the file, so it goes.
+void RemoveTargetAndExit(int) {
+  for (const std::string& file : TargetFiles)
+    if (!file.empty()) ::unlink(file.c_str());
+  ::_exit(Failed);
+}
+
+// Dies with the program that started it. The program may already be gone by the time this
+// runs; then the parent is no longer the one that started it.
+void DieWithParent() {
+  const pid_t parent = ::getppid();
+  struct sigaction action {};
+  action.sa_handler = RemoveTargetAndExit;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGTERM, &action, nullptr);
+  ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+  if (::getppid() != parent) RemoveTargetAndExit(0);
+}
 
 [[noreturn]] void Stop(ExitCode code, const QString& text) {
   static const char* const kinds[] = {"", "failed", "notours", "password", "damaged", "failed"};
@@ -371,7 +399,12 @@ qint64 CopyTable(MdbHandle* mdb, TWriter& writer, const TTarget& target, qint64 
       if (bound != SQLITE_OK) writer.Fail();
     }
     if (sqlite3_step(statement) != SQLITE_DONE) {
+      // A key twice is something a sound Jet file cannot hold: the file is damaged, not the
+      // new database.
+      const int code = sqlite3_extended_errcode(writer.Handle);
       sqlite3_finalize(statement);
+      if (code == SQLITE_CONSTRAINT_PRIMARYKEY || code == SQLITE_CONSTRAINT_UNIQUE)
+        Stop(Damaged, QStringLiteral("The table %1 holds the same key more than once.").arg(target.Source->Name));
       writer.Fail();
     }
     sqlite3_reset(statement);
@@ -404,6 +437,7 @@ void LimitResources() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  DieWithParent();
   LimitResources();
   // A path list with an empty entry makes the reader loop over a missing file; text is read
   // as the reader's default UCS-2 conversion.
@@ -420,6 +454,16 @@ int main(int argc, char** argv) {
   const QString source = args[1];
   const QString target = args[2];
   if (QFileInfo::exists(target)) Stop(Failed, QStringLiteral("The new database's file is already there."));
+  // Named before the file exists, so a signal at any later moment removes it.
+  {
+    sigset_t term;
+    sigemptyset(&term);
+    sigaddset(&term, SIGTERM);
+    sigprocmask(SIG_BLOCK, &term, nullptr);
+    TargetFiles[0] = QFile::encodeName(target).toStdString();
+    TargetFiles[1] = TargetFiles[0] + "-journal";
+    sigprocmask(SIG_UNBLOCK, &term, nullptr);
+  }
   Target = target;
 
   const TJetHeader header = CheckJetHeader(source);

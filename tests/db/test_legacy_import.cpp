@@ -1,5 +1,7 @@
 // Bringing the earlier edition's Jet databases over: the reader process, what arrives, what
 // is refused, and the commands that offer it.
+#include <sys/stat.h>
+#include <csignal>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
@@ -7,6 +9,8 @@
 #include <QLabel>
 #include <QProcess>
 #include <QRadioButton>
+#include <QThread>
+#include <QtEndian>
 #include <gtest/gtest.h>
 #include <cmath>
 
@@ -359,6 +363,65 @@ TEST_F(LegacyImport, CancelLeavesNothingBehindAndKeepsAnExistingTarget) {
   EXPECT_EQ(result.Outcome, TImportOutcome::Cancelled);
   EXPECT_EQ(FilesIn(Temp.Path()), QStringList{"out.avdb"});
   EXPECT_EQ(FileBytes(Temp.File("out.avdb")), "kept");
+}
+
+// Two folders with the same key is a damaged file, not a failure to write the new one.
+TEST_F(LegacyImport, DuplicateKeysAreReportedAsDamage) {
+  QByteArray bytes = FileBytes(Legacy("legacy-current.mdb"));
+  // The second folder row on the Folders data page (page 39, row at 3574): its key, 2, made 1.
+  const qsizetype key = 39 * 4096 + 3574 + 2;
+  ASSERT_EQ(qFromLittleEndian<qint32>(bytes.constData() + key), 2);
+  qToLittleEndian<qint32>(1, bytes.data() + key);
+  const QString path = Temp.File("twice.mdb");
+  WriteBytes(path, bytes);
+  const TImportResult result = Run(path);
+  EXPECT_EQ(result.Outcome, TImportOutcome::Damaged) << result.Reason.toStdString();
+  EXPECT_TRUE(result.Reason.contains("Folders")) << result.Reason.toStdString();
+  EXPECT_EQ(QDir(Temp.Path()).entryList(QDir::Files | QDir::Hidden), QStringList{"twice.mdb"});
+}
+
+// A program killed during an import left its hidden part file for ever: the next import to
+// the same file clears them, and leaves other files alone.
+TEST_F(LegacyImport, StalePartFilesOfEarlierImportsAreRemoved) {
+  const QStringList stale = {".out.avdb.0a1b2c3d.part", ".out.avdb.0a1b2c3d.part-journal", ".out.avdb.ffffffff.part"};
+  const QStringList kept = {".other.avdb.0a1b2c3d.part", ".out.avdb.part", "out.avdb.0a1b2c3d.part.txt"};
+  for (const QString& name : stale + kept) WriteBytes(Temp.File(name), "left by a killed import");
+  const TImportResult result = Run(Legacy("legacy-current.mdb"));
+  ASSERT_EQ(result.Outcome, TImportOutcome::Imported) << result.Reason.toStdString();
+  QStringList expected = kept + QStringList{"out.avdb"};
+  expected.sort();
+  QStringList all = QDir(Temp.Path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+  all.removeAll(QStringLiteral("settings"));
+  EXPECT_EQ(all, expected);
+}
+
+// The helper dies with the program that started it, at whatever moment: here while it waits
+// for its source (a pipe nobody writes), its parent a shell killed outright.
+TEST_F(LegacyImport, TheReaderDiesWithTheProgram) {
+  const QString source = Temp.File("source.mdb");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(source).constData(), 0600), 0);
+  const QString part = Temp.File(".out.avdb.0a1b2c3d.part");
+  QProcess parent;
+  parent.start("/bin/sh", {"-c", "\"$0\" \"$1\" \"$2\" </dev/null >/dev/null 2>&1 & echo $!; exec sleep 60",
+                           TLegacyImport::DefaultHelperPath(), source, part});
+  ASSERT_TRUE(parent.waitForReadyRead(5000));
+  const pid_t reader = pid_t(parent.readLine().trimmed().toLongLong());
+  ASSERT_GT(reader, 0);
+  QThread::msleep(300);
+  parent.kill();
+  parent.waitForFinished(-1);
+  QElapsedTimer clock;
+  clock.start();
+  bool alive = true;
+  while (alive && clock.elapsed() < 3000) {
+    QThread::msleep(20);
+    // Gone, or a zombie waiting for whoever adopted it.
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(reader));
+    alive = stat.open(QIODevice::ReadOnly) && stat.readAll().split(' ').value(2) != "Z";
+  }
+  if (alive) ::kill(reader, SIGKILL);
+  EXPECT_FALSE(alive) << "the reader outlived the program";
+  EXPECT_FALSE(QFile::exists(part));
 }
 
 // The commands that offer the import, driven as a user would through the scripted desktop.
