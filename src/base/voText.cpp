@@ -1,6 +1,7 @@
 #include "base/voText.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 // --- strings --------------------------------------------------------------------------
 
@@ -18,7 +19,11 @@ QString StripTrailingSpaces(const QString& text) {
   return text.left(end);
 }
 
-bool IsBlank(const QString& text) { return text.trimmed().isEmpty(); }
+bool IsBlank(const QString& text) {
+  // Control characters show as nothing, so a name of them alone is no name either.
+  return std::all_of(text.begin(), text.end(),
+                     [](QChar c) { return c.isSpace() || c.category() == QChar::Other_Control; });
+}
 
 QString RemoveSpaces(const QString& text) {
   QString result = text;

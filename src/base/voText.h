@@ -6,7 +6,7 @@
 // --- strings --------------------------------------------------------------------------
 QString FillPlaceholder(const QString& text, const QString& value);
 QString StripTrailingSpaces(const QString& text);
-// Nothing but white space: for a name, as good as no name at all.
+// Nothing but white space and control characters: for a name, as good as no name at all.
 bool IsBlank(const QString& text);
 QString RemoveSpaces(const QString& text);
 QString PadWithSpaces(const QString& text);

@@ -23,6 +23,11 @@ TEST(StringHelpers, FillPlaceholderReplacesOnlyTheFirstAndTakesValuesLiterally) 
 TEST(StringHelpers, TrimmingPaddingAndGrouping) {
   EXPECT_EQ(StripTrailingSpaces("abc  \t  "), "abc  \t");
   EXPECT_EQ(StripTrailingSpaces("   "), "");
+  // A name of white space or control characters alone shows as nothing: blank.
+  const std::pair<QString, bool> blanks[] = {{"", true},         {" \t\r\n", true},   {"\x01\x02", true},
+                                             {"\x1f \x7f", true}, {QString(QChar(0x85)), true},
+                                             {"a", false},        {"\x01" "a", false},    {" .", false}};
+  for (const auto& [text, blank] : blanks) EXPECT_EQ(IsBlank(text), blank) << text.toStdString();
   EXPECT_EQ(RemoveSpaces(" a b  c "), "abc");
   EXPECT_EQ(PadWithSpaces("Like"), " Like ");
   const std::pair<const char*, const char*> groups[] = {

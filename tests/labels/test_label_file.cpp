@@ -1,5 +1,6 @@
 // Label files as bytes and text, and the custom sets written to CustomLabels.
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include "LabelsFixture.h"
@@ -99,6 +100,31 @@ TEST(LabelFileTest, AWriteThatFailsIsReportedAndLeavesNothingBehind) {
   EXPECT_FALSE(QFile::exists(path));
 }
 
+// A label file is a few hundred bytes: one past a megabyte is refused by its size, unread,
+// however well formed it is.
+TEST(LabelFileTest, AFileLargerThanAMegabyteIsRefusedUnread) {
+  TTempFolder temp;
+  const QByteArray set = LabelFileBytes(QStringLiteral("Fairs"), Captions(QStringLiteral("c")));
+  const struct {
+    const char* Name;
+    qint64 Size;
+    bool Read;
+  } cases[] = {{"megabyte.txt", 1 << 20, true}, {"larger.txt", (1 << 20) + 1, false}};
+  for (const auto& c : cases) {
+    const QString path = temp.File(QString::fromLatin1(c.Name));
+    // The set, then a comment line filling the file up to its size.
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(set + ';' + QByteArray(c.Size - set.size() - 1, 'x'));
+    file.close();
+    ASSERT_EQ(QFileInfo(path).size(), c.Size);
+    const TLabelFileResult read = ReadLabelFile(path);
+    EXPECT_EQ(read.Ok, c.Read) << c.Name;
+    EXPECT_EQ(read.Content.has_value(), c.Read) << c.Name;
+    if (!c.Read) EXPECT_TRUE(read.Error.contains(path)) << read.Error.toStdString();
+  }
+}
+
 TEST(LabelFileTest, AFileNameWithoutExtensionGetsTheDefaultOne) {
   EXPECT_EQ(WithDefaultExtension(QStringLiteral("/tmp/a.b/labels"), QStringLiteral(".txt")), "/tmp/a.b/labels.txt");
   EXPECT_EQ(WithDefaultExtension(QStringLiteral("/tmp/labels.TXT"), QStringLiteral(".txt")), "/tmp/labels.TXT");
@@ -114,7 +140,7 @@ TEST(CustomLabelSetWriteTest, AnEmptyNameOrOneLongerThanTheColumnIsRefusedAndNot
     QString Name;
     bool Stored;
   } cases[] = {{QString(), false}, {QStringLiteral("   "), false}, {fifty + QLatin1Char('n'), false},
-               {fifty, true}, {QStringLiteral("Fairs   "), true}};
+               {QStringLiteral("\x01\t\x1f\x7f"), false}, {fifty, true}, {QStringLiteral("Fairs   "), true}};
   for (const auto& c : cases) {
     const TLabelSetWrite written = StoreCustomLabelSet(db.Db(), c.Name, Captions(QStringLiteral("c")), false);
     EXPECT_EQ(written.Ok, c.Stored) << c.Name.size();

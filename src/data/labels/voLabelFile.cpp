@@ -114,6 +114,15 @@ TLabelFileResult ReadLabelFile(const QString& path) {
     result.Error = QStringLiteral("The labels could not be read from \"%1\": %2").arg(path, file.errorString());
     return result;
   }
+  // A label file is a few hundred bytes; a far larger one is not one, and reading it whole
+  // could take the memory.
+  if (file.size() > MaxLabelFileBytes) {
+    result.Error = QStringLiteral("The labels could not be read from \"%1\": at %2 bytes the file is far too large "
+                                  "to be a label file.")
+                       .arg(path)
+                       .arg(file.size());
+    return result;
+  }
   const QByteArray bytes = file.readAll();
   if (file.error() != QFileDevice::NoError) {
     result.Error = QStringLiteral("The labels could not be read from \"%1\": %2").arg(path, file.errorString());

@@ -33,6 +33,8 @@ struct [[nodiscard]] TLabelFileResult {
 // Writes the file beside its final place and renames it in; the old file stays whole when
 // anything fails, and Ok is only reported after the rename succeeded.
 TLabelFileResult WriteLabelFile(const QString& path, const QString& collection, const QStringList& captions);
+// Larger files are refused unread.
+inline constexpr qint64 MaxLabelFileBytes = 1 << 20;
 // Reads and parses a file; Ok with no Content when the file is no label file.
 TLabelFileResult ReadLabelFile(const QString& path);
 
