@@ -18,6 +18,7 @@
 
 #include "data/items/voItemRowset.h"
 #include "data/statistics/voStatistics.h"
+#include "dialogs/voStatisticsWindow.h"
 #include "items/ItemFormFixture.h"
 #include "screens/items/voTotalsPage.h"
 #include "support/TPinnedLocale.h"
@@ -219,6 +220,46 @@ TEST_F(StatisticsPage, LeavingThePageStopsTheCharts) {
   ASSERT_TRUE(shown.Wait());
   EXPECT_EQ(shown.Count, 1);
   EXPECT_TRUE(Page().Statistics().Ok);
+}
+
+TEST_F(StatisticsPage, TheStatisticsEntryShowsTheWholeDatabaseFromTheFolderList) {
+  CoinsFolder();
+  const int stamps = AddFolder("Stamps", "Stamps");
+  AddItem(stamps, 1, "Penny Black", 1, 900, 1200);
+  AddFolder("Empty", "Generic");
+  Main->LoadFolderTree();
+  Click(TSidebarEntry::Folders);
+  ASSERT_EQ(Main->TopScreen(), FolderScreen);
+  ASSERT_TRUE(MenuOn(TCommand::Statistics));
+  Menu(TCommand::Statistics);
+  TStatisticsWindow* window = Main->FolderForm().StatisticsWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(Desktop.Calls().last().Type, TDesktopCall::ProgressCall);
+  EXPECT_EQ(window->SummaryLine()->text(),
+            "3 folders in items.avdb: 9 records, 123 pieces; cost $6,991.00, estimated value $8,355.00, gain "
+            "$1,364.00 (1.20×)");
+  EXPECT_EQ(window->Charts()[0]->Data().Categories, (QStringList{"World Coins", "Stamps", "Empty"}));
+  EXPECT_EQ(window->Charts()[1]->Data().Title, "The collection over time, all folders");
+  EXPECT_EQ(window->Charts()[1]->Data().Note,
+            "2 records without a date acquired are not on this chart (cost $1,500.00, estimated value $1,920.00).");
+  window->resize(1100, 600);
+  KeepPicture(*window, "statistics-window.png");
+
+  // Stopped work leaves the window as it was.
+  Exec("DELETE FROM Items WHERE FItemFolderKey = ?", {stamps});
+  Desktop.CancelProgressAtStep(1);
+  Menu(TCommand::Statistics);
+  EXPECT_EQ(window->Charts()[0]->Data().Categories.size(), 3);
+  EXPECT_EQ(window->Figures().All.Records, 9);
+
+  // Only from the folder list; closing the list closes the window.
+  OpenFolder("World Coins");
+  EXPECT_FALSE(MenuOn(TCommand::Statistics));
+  Click(TSidebarEntry::Close);
+  ASSERT_EQ(Main->TopScreen(), FolderScreen);
+  Click(TSidebarEntry::Close);
+  EXPECT_FALSE(window->isVisible());
 }
 
 // --- the chart panel -------------------------------------------------------------------------
