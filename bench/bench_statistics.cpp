@@ -31,7 +31,7 @@ void BM_StatisticsOfLargeFolderFiltered(benchmark::State& state) {
   const TFilterBuild filter = BuildFilterCondition(QStringLiteral("(FItemFolderKey = %1)").arg(BenchLargeFolderKey),
                                                    {{QStringLiteral("FQty"), QStringLiteral(">"), QStringLiteral("2"), {}},
                                                     {QStringLiteral("FCondition"), QStringLiteral("="),
-                                                     QStringLiteral("mint"), QStringLiteral("AND")}});
+                                                     QStringLiteral("poor"), QStringLiteral("AND")}});
   if (!filter.Condition) {
     state.SkipWithError("the filter could not be built");
     return;

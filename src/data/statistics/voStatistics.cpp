@@ -21,9 +21,9 @@ namespace {
 constexpr const char* Sums =
     "COUNT(*), TOTAL(FQty), TOTAL(FQty * FPrice), TOTAL(FQty * FEstimatedValue)";
 
-// The month of a date acquired as "yyyy-mm", null for no date or a text that is none.
-constexpr const char* MonthOf =
-    "CASE WHEN FDateAcquired GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]*' THEN substr(FDateAcquired, 1, 7) END";
+// The month of a date acquired as "yyyy-mm"; a text that is no date gives something else,
+// which MonthStart turns away.
+constexpr const char* MonthOf = "substr(FDateAcquired, 1, 7)";
 
 TMoneySums ReadSums(const QSqlQuery& query, int first) {
   TMoneySums sums;
@@ -49,7 +49,9 @@ bool Run(QSqlQuery& query, const QString& sql, const QVariantList& values, QStri
 
 // A "yyyy-mm" text to the month's first day; invalid for anything else.
 QDate MonthStart(const QString& month) {
-  if (month.size() != 7) return {};
+  if (month.size() != 7 || month.at(4) != QLatin1Char('-')) return {};
+  for (int i : {0, 1, 2, 3, 5, 6})
+    if (!month.at(i).isDigit()) return {};
   bool yearOk = false, monthOk = false;
   const int year = month.left(4).toInt(&yearOk);
   const int number = month.mid(5, 2).toInt(&monthOk);
@@ -151,11 +153,18 @@ TOverTime BuildOverTime(const QList<QPair<QDate, TMoneySums>>& months, const TMo
 QString GroupKey(const QString& name) { return name.trimmed().toCaseFolded(); }
 
 QList<TGroupSums> TopGroups(QList<TGroupSums> groups, int count) {
-  std::stable_sort(groups.begin(), groups.end(), [](const TGroupSums& a, const TGroupSums& b) {
+  const auto larger = [](const TGroupSums& a, const TGroupSums& b) {
     if (a.Sums.Value != b.Sums.Value) return a.Sums.Value > b.Sums.Value;
     return QString::compare(GroupNameText(a), GroupNameText(b), Qt::CaseInsensitive) < 0;
-  });
-  if (groups.size() <= count + 1) return groups;  // one group alone is no "Other"
+  };
+  if (groups.size() <= count + 1) {  // one group alone is no "Other"
+    std::sort(groups.begin(), groups.end(), larger);
+    return groups;
+  }
+  // A field of nearly unique values has as many groups as records: only the first few are
+  // put in order.
+  std::nth_element(groups.begin(), groups.begin() + count, groups.end(), larger);
+  std::sort(groups.begin(), groups.begin() + count, larger);
   TGroupSums other;
   other.Other = true;
   other.Groups = 0;
