@@ -283,9 +283,8 @@ void TChartPanel::Rebuild() {
   NumbersTable->setAccessibleName(Figures.Title);
 
   const bool empty = !Message.isEmpty() || Figures.Categories.isEmpty();
-  SaveButton->setEnabled(!empty);
-  CopyButton->setEnabled(!empty);
-  NumbersButton->setEnabled(!empty);
+  // Nothing to save, copy or list: the buttons step aside.
+  for (QPushButton* button : {NumbersButton, SaveButton, CopyButton}) button->setVisible(!empty);
   if (empty) {
     const QString words = Message.isEmpty() ? Figures.Empty : Message;
     MessageLabel->setText(Figures.Title.isEmpty() ? words : Figures.Title + QStringLiteral("\n\n") + words);

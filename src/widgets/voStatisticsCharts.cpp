@@ -37,7 +37,8 @@ TChartData OverTimeChart(const TOverTime& line) {
   chart.Title = QStringLiteral("The collection over time");
   const bool years = line.Step == TTimeStep::Year;
   chart.CategoryTitle = years ? QStringLiteral("Year acquired") : QStringLiteral("Month acquired");
-  chart.Empty = QStringLiteral("No item has a date acquired.");
+  chart.Empty = line.Undated.Records > 0 ? QStringLiteral("No item has a date acquired.")
+                                         : QStringLiteral("There are no items to chart.");
   TChartColumn value = Column(QStringLiteral("Estimated value to date"), TChartValueKind::Money, true);
   TChartColumn cost = Column(QStringLiteral("Cost to date"), TChartValueKind::Money, true);
   TChartColumn added = Column(QStringLiteral("Records acquired"), TChartValueKind::Count, false);
@@ -91,7 +92,12 @@ TChartData GainByGroupChart(const QList<TGroupSums>& groups, const QString& fiel
   TChartColumn value = Column(QStringLiteral("Estimated value"), TChartValueKind::Money, false);
   TChartColumn cost = Column(QStringLiteral("Cost"), TChartValueKind::Money, false);
   for (const TGroupSums& group : groups) {
-    chart.Categories << GroupNameText(group);
+    // The ratio rides on the bar's name, so the chart shows both figures of a group.
+    QString name = GroupNameText(group);
+    if (name.size() > 20) name = name.left(19).trimmed() + QStringLiteral("…");
+    const std::optional<double> ratio = group.Sums.Ratio();
+    chart.Categories << (ratio ? QStringLiteral("%1 (%2)").arg(name, RatioText(ratio)) : name);
+    chart.CopyKeys << GroupNameText(group);
     gain.Values << group.Sums.Gain();
     ratio.Values << RatioValue(group.Sums);
     value.Values << group.Sums.Value;

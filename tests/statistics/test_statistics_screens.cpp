@@ -59,7 +59,9 @@ private:
 void KeepPicture(QWidget& widget, const QString& name) {
   const QString folder = qEnvironmentVariable("ARCAVO_PICTURES");
   if (folder.isEmpty()) return;
-  QCoreApplication::processEvents();  // the layout settles as it would on the screen
+  // Shown, so the layout and scroll bars settle as they would on the screen.
+  widget.window()->show();
+  QCoreApplication::processEvents();
   widget.grab().save(folder + QLatin1Char('/') + name);
 }
 
