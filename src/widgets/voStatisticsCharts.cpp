@@ -95,8 +95,8 @@ TChartData GainByGroupChart(const QList<TGroupSums>& groups, const QString& fiel
     // The ratio rides on the bar's name, so the chart shows both figures of a group.
     QString name = GroupNameText(group);
     if (name.size() > 20) name = name.left(19).trimmed() + QStringLiteral("…");
-    const std::optional<double> ratio = group.Sums.Ratio();
-    chart.Categories << (ratio ? QStringLiteral("%1 (%2)").arg(name, RatioText(ratio)) : name);
+    const std::optional<double> times = group.Sums.Ratio();
+    chart.Categories << (times ? QStringLiteral("%1 (%2)").arg(name, RatioText(times)) : name);
     chart.CopyKeys << GroupNameText(group);
     gain.Values << group.Sums.Gain();
     ratio.Values << RatioValue(group.Sums);
