@@ -23,6 +23,7 @@ TStatisticsWindow::TStatisticsWindow(TDesktop& desktop, TDatabase& database, QWi
   layout->setContentsMargins(12, 12, 12, 12);
   layout->setSpacing(10);
   Summary = new QLabel;
+  Summary->setTextFormat(Qt::PlainText);
   Summary->setObjectName(QStringLiteral("StatisticsSummary"));
   Summary->setWordWrap(true);
   Summary->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);

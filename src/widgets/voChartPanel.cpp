@@ -125,6 +125,7 @@ TChartPanel::TChartPanel(TDesktop& desktop, const QString& objectName, QWidget* 
   NumbersTable->horizontalHeader()->setStretchLastSection(true);
 
   MessageLabel = new QLabel;
+  MessageLabel->setTextFormat(Qt::PlainText);
   MessageLabel->setAlignment(Qt::AlignCenter);
   MessageLabel->setWordWrap(true);
 
@@ -135,6 +136,7 @@ TChartPanel::TChartPanel(TDesktop& desktop, const QString& objectName, QWidget* 
   layout->addWidget(Stack, 1);
 
   NoteLabel = new QLabel;
+  NoteLabel->setTextFormat(Qt::PlainText);
   NoteLabel->setObjectName(objectName + QStringLiteral("Note"));
   NoteLabel->setWordWrap(true);
   NoteLabel->hide();
@@ -258,7 +260,8 @@ void TChartPanel::Rebuild() {
     Chart->removeAxis(axis);
     delete axis;
   }
-  Chart->setTitle(Figures.Title);
+  // The chart draws its texts as rich text; names typed by the user are shown as typed.
+  Chart->setTitle(Figures.Title.toHtmlEscaped());
   NoteLabel->setText(Figures.Note);
   // A note on undated items still says something when nothing is on the chart.
   NoteLabel->setVisible(!Figures.Note.isEmpty() && Message.isEmpty() &&
@@ -311,7 +314,7 @@ void TChartPanel::Rebuild() {
     auto* periods = new QCategoryAxis;
     periods->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     const int every = std::max(1, (rows + MostAxisLabels - 1) / MostAxisLabels);
-    for (int row = 0; row < rows; row += every) periods->append(Figures.Categories.at(row), row);
+    for (int row = 0; row < rows; row += every) periods->append(Figures.Categories.at(row).toHtmlEscaped(), row);
     periods->setStartValue(0);
     // A single period still gets an axis of some width.
     periods->setRange(rows > 1 ? 0 : -0.5, rows > 1 ? rows - 1 : 0.5);
@@ -320,7 +323,7 @@ void TChartPanel::Rebuild() {
     for (const TChartColumn& column : Figures.Columns) {
       if (!column.Plotted) continue;
       auto* series = new QLineSeries;
-      series->setName(column.Title);
+      series->setName(column.Title.toHtmlEscaped());
       QPen pen(SeriesColour(colour++, dark));
       pen.setWidthF(2.5);
       series->setPen(pen);
@@ -344,14 +347,14 @@ void TChartPanel::Rebuild() {
     // Bars go from the bottom up: the first row belongs at the top.
     QStringList categories;
     for (qsizetype row = Figures.Categories.size() - 1; row >= 0; --row) {
-      QString name = Elided(Figures.Categories.at(row));
+      QString name = Elided(Figures.Categories.at(row)).toHtmlEscaped();
       // The axis needs every category once; a name seen before gets an invisible mark.
       while (categories.contains(name)) name += QChar(0x200B);
       categories << name;
     }
     for (const TChartColumn& column : Figures.Columns) {
       if (!column.Plotted) continue;
-      auto* set = new QBarSet(column.Title);
+      auto* set = new QBarSet(column.Title.toHtmlEscaped());
       set->setColor(SeriesColour(colour++, dark));
       set->setBorderColor(Qt::transparent);
       for (qsizetype row = Figures.Categories.size() - 1; row >= 0; --row) {

@@ -92,6 +92,7 @@ TTotalsPage::TTotalsPage(TDesktop& desktop, TDatabase& database, QWidget* parent
 
   auto* heading = new QHBoxLayout;
   Summary = new QLabel;
+  Summary->setTextFormat(Qt::PlainText);
   Summary->setObjectName(QStringLiteral("StatisticsLine"));
   Summary->setWordWrap(true);
   Summary->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
