@@ -364,6 +364,22 @@ TEST(ChartPanel, FollowsTheDesktopsColoursDarkOrLight) {
   KeepPicture(panel, "chart-dark.png");
 }
 
+// The chart draws its labels as rich text: a name with markup in it is shown as typed.
+TEST(ChartPanel, NamesAreShownAsTyped) {
+  TScriptedDesktop desktop;
+  TChartPanel panel(desktop, "Sample");
+  TGroupSums group;
+  group.Name = "A < B";
+  group.Sums = {1, 1, 1, 5};
+  panel.SetData(ValueByGroupChart({group}, "Tin & <b>Lead</b>"));
+  EXPECT_EQ(panel.ChartView()->chart()->title(), "Estimated value by Tin &amp; &lt;b&gt;Lead&lt;/b&gt;");
+  QStringList categories;
+  for (QAbstractAxis* axis : panel.ChartView()->chart()->axes())
+    if (auto* names = qobject_cast<QBarCategoryAxis*>(axis)) categories = names->categories();
+  EXPECT_EQ(categories, QStringList{"A &lt; B"});
+  EXPECT_EQ(panel.NumbersText(), "Tin & <b>Lead</b>\tEstimated value\tCost\tRecords\nA < B\t5.00\t1.00\t1\n");
+}
+
 TEST(ChartPanel, TicksAreRoundAndMoneyAxesUseTheUsersCurrency) {
   EXPECT_EQ(NiceTicks(0, 4870), (QList<double>{0, 1000, 2000, 3000, 4000, 5000}));
   EXPECT_EQ(NiceTicks(-35, 120), (QList<double>{-50, 0, 50, 100, 150}));
