@@ -159,6 +159,13 @@ TEST_F(Figures, GroupingByNumbersAndDatesShowsThemAsTheUserReadsThem) {
   EXPECT_EQ(names, (QStringList{"(blank)", "soon", "1/15/2020", "3/2/2020", "2/1/2021", "3/20/2020"}));
 }
 
+// The summing function lives only for its own statement: nothing else can call it after.
+TEST_F(Figures, TheSummingFunctionIsGoneAfterwards) {
+  Compute(WholeFolder());
+  QSqlQuery query(Database.Connection());
+  EXPECT_FALSE(query.exec("SELECT ArcavoSumsScan('2020-01', 'x', 1, 1, 1)"));
+}
+
 TEST_F(Figures, AColumnOutsideTheFieldsIsRefusedBeforeAnySql) {
   for (const char* column : {"FItemKey", "FItemFolderKey", "FCountry; DROP TABLE Items", ""}) {
     const TFolderStatistics figures = ComputeFolderStatistics(Database, WholeFolder(), column);

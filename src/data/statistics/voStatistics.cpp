@@ -1,11 +1,17 @@
 #include "data/statistics/voStatistics.h"
 
+#include <sqlite3.h>
+
 #include <QHash>
 #include <QLocale>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
+#include <cstring>
 #include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "base/voCommon.h"
 #include "base/voProgress.h"
@@ -16,23 +22,9 @@
 
 namespace {
 
-// The sums of a row set, as the totals take them: TOTAL() skips nulls and gives 0.0 for no
-// rows, and a product with a null factor is null, so a missing factor adds nothing.
-constexpr const char* Sums =
-    "COUNT(*), TOTAL(FQty), TOTAL(FQty * FPrice), TOTAL(FQty * FEstimatedValue)";
-
 // The month of a date acquired as "yyyy-mm"; a text that is no date gives something else,
-// which MonthStart turns away.
+// which the scan counts as undated.
 constexpr const char* MonthOf = "substr(FDateAcquired, 1, 7)";
-
-TMoneySums ReadSums(const QSqlQuery& query, int first) {
-  TMoneySums sums;
-  sums.Records = query.value(first).toLongLong();
-  sums.Items = query.value(first + 1).toDouble();
-  sums.Cost = query.value(first + 2).toDouble();
-  sums.Value = query.value(first + 3).toDouble();
-  return sums;
-}
 
 bool Run(QSqlQuery& query, const QString& sql, const QVariantList& values, QString& error) {
   if (!query.prepare(sql)) {
@@ -47,33 +39,114 @@ bool Run(QSqlQuery& query, const QString& sql, const QVariantList& values, QStri
   return true;
 }
 
-// A "yyyy-mm" text to the month's first day; invalid for anything else.
-QDate MonthStart(const QString& month) {
-  if (month.size() != 7 || month.at(4) != QLatin1Char('-')) return {};
-  for (int i : {0, 1, 2, 3, 5, 6})
-    if (!month.at(i).isDigit()) return {};
-  bool yearOk = false, monthOk = false;
-  const int year = month.left(4).toInt(&yearOk);
-  const int number = month.mid(5, 2).toInt(&monthOk);
-  if (!yearOk || !monthOk || year < 1 || number < 1 || number > 12) return {};
-  return QDate(year, number, 1);
-}
+// One pass over the rows a statement reads, summing them by month and by a grouped value in
+// hash tables of the program's own. A GROUP BY would have SQLite sort every row first, which
+// is most of its time; this aggregate function, registered on the task's own connection for
+// one statement, adds each row where it belongs instead. Called as
+// ArcavoSumsScan(month text, grouped value, FQty, FPrice, FEstimatedValue); a row counts as
+// TOTAL() counts it: a null factor adds nothing.
+class TSumsScan {
+public:
+  std::unordered_map<int, TMoneySums> Months;  // by year * 12 + month - 1
+  TMoneySums Undated;                          // no date, or a text that is none
+  std::unordered_map<std::string, TMoneySums> Groups;  // by the grouped value's text
+  TMoneySums NullGroup;                        // the grouped value is null
 
-// Reads "period, sums" rows into monthly sums; periods that are no month count as undated.
-bool ReadMonths(QSqlQuery& query, std::map<QDate, TMoneySums>& months, TMoneySums& undated, QString& error) {
-  while (query.next()) {
-    const TMoneySums sums = ReadSums(query, 1);
-    const QDate month = query.value(0).isNull() ? QDate() : MonthStart(query.value(0).toString());
-    if (month.isValid())
-      months[month] += sums;
-    else
-      undated += sums;
+  bool Run(const QSqlDatabase& connection, const QString& sql, const QVariantList& values, QString& error) {
+    sqlite3* handle = SqliteHandle(connection);
+    if (!handle) {
+      error = QStringLiteral("The database is not open.");
+      return false;
+    }
+    if (sqlite3_create_function_v2(handle, Name, 5, SQLITE_UTF8 | SQLITE_DIRECTONLY, this, nullptr, &Step, &Final,
+                                   nullptr) != SQLITE_OK) {
+      error = QString::fromUtf8(sqlite3_errmsg(handle));
+      return false;
+    }
+    bool done = false;
+    {
+      QSqlQuery query(connection);
+      query.setForwardOnly(true);
+      done = Prepared(query, sql, values, error) && query.next();
+      if (!done && error.isEmpty()) error = LogFailedSql(query);
+    }
+    // The statement is gone, so the function can go too.
+    sqlite3_create_function_v2(handle, Name, 5, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr, nullptr, nullptr, nullptr,
+                               nullptr);
+    return done;
   }
-  if (query.lastError().isValid()) {
-    error = LogFailedSql(query);
-    return false;
+
+  static constexpr const char* Name = "ArcavoSumsScan";
+
+private:
+  static bool Prepared(QSqlQuery& query, const QString& sql, const QVariantList& values, QString& error);
+
+  // "yyyy-mm" to year * 12 + month - 1; -1 for anything else.
+  static int MonthIndex(const unsigned char* text, int size) {
+    if (!text || size != 7 || text[4] != '-') return -1;
+    int digits[6];
+    const int at[6] = {0, 1, 2, 3, 5, 6};
+    for (int i = 0; i < 6; ++i) {
+      if (text[at[i]] < '0' || text[at[i]] > '9') return -1;
+      digits[i] = text[at[i]] - '0';
+    }
+    const int year = digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3];
+    const int month = digits[4] * 10 + digits[5];
+    if (year < 1 || month < 1 || month > 12) return -1;
+    return year * 12 + month - 1;
   }
-  return true;
+
+  // Most fields hold few values: the last ones met are found again without hashing.
+  TMoneySums& Group(const char* text, int size) {
+    for (auto& [key, sums] : Recent)
+      if (sums && key.size() == std::size_t(size) && std::memcmp(key.data(), text, std::size_t(size)) == 0)
+        return *sums;
+    auto& [key, sums] = Recent[NextRecent];
+    NextRecent = (NextRecent + 1) % RecentCount;
+    key.assign(text, std::size_t(size));
+    sums = &Groups[key];  // the map's values stay where they are
+    return *sums;
+  }
+
+  static void Step(sqlite3_context* context, int, sqlite3_value** values) {
+    auto* scan = static_cast<TSumsScan*>(sqlite3_user_data(context));
+    const auto given = [values](int i) { return sqlite3_value_type(values[i]) != SQLITE_NULL; };
+    TMoneySums row;
+    row.Records = 1;
+    if (given(2)) {
+      row.Items = sqlite3_value_double(values[2]);
+      if (given(3)) row.Cost = row.Items * sqlite3_value_double(values[3]);
+      if (given(4)) row.Value = row.Items * sqlite3_value_double(values[4]);
+    }
+    // Nothing may be thrown through SQLite's frames.
+    try {
+      const int month = MonthIndex(sqlite3_value_text(values[0]), sqlite3_value_bytes(values[0]));
+      if (month < 0)
+        scan->Undated += row;
+      else
+        scan->Months[month] += row;
+      if (!given(1)) {
+        scan->NullGroup += row;
+      } else {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(values[1]));
+        scan->Group(text ? text : "", sqlite3_value_bytes(values[1])) += row;
+      }
+    } catch (...) {
+      sqlite3_result_error_nomem(context);
+    }
+  }
+
+  static void Final(sqlite3_context* context) { sqlite3_result_null(context); }
+
+  static constexpr int RecentCount = 16;
+  std::pair<std::string, TMoneySums*> Recent[RecentCount];
+  int NextRecent = 0;
+};
+
+// The scan's months as dates.
+void SplitMonths(const TSumsScan& scan, std::map<QDate, TMoneySums>& months, TMoneySums& undated) {
+  undated += scan.Undated;
+  for (const auto& [index, sums] : scan.Months) months[QDate(index / 12, index % 12 + 1, 1)] += sums;
 }
 
 QList<QPair<QDate, TMoneySums>> MonthList(const std::map<QDate, TMoneySums>& months) {
@@ -97,6 +170,10 @@ QString GroupValueText(int column, const QVariant& value) {
 }
 
 bool Stopped(TProgress* progress, qint64 done) { return progress && !progress->Step(done); }
+
+bool TSumsScan::Prepared(QSqlQuery& query, const QString& sql, const QVariantList& values, QString& error) {
+  return ::Run(query, sql, values, error);
+}
 
 }  // namespace
 
@@ -204,50 +281,48 @@ TFolderStatistics ComputeFolderStatistics(TDatabase& database, const TItemCondit
   if (!ItemColumns::IsUserColumn(column)) return failed(QStringLiteral("no such field: ") + groupColumn);
   result.GroupColumn = ItemColumns::Name(column);
   if (condition.Sql.isEmpty()) return failed(QStringLiteral("no folder is open"));
-  if (progress) progress->SetTotal(3);
+  if (progress) progress->SetTotal(2);
   QString error;
 
-  // The collection over time, and the sums of everything the condition lets through.
+  // One pass gives the collection over time, where the value is and the sums of everything
+  // the condition lets through.
+  TSumsScan scan;
+  const QString grouped = column == ItemColumns::DateAcquired ? QStringLiteral("substr(FDateAcquired, 1, 10)")
+                                                              : result.GroupColumn;
+  const QString sql = QStringLiteral("SELECT %1(%2, %3, FQty, FPrice, FEstimatedValue) FROM Items WHERE %4")
+                          .arg(QLatin1String(TSumsScan::Name), QLatin1String(MonthOf), grouped, condition.Sql);
+  if (!scan.Run(database.Connection(), sql, condition.Parameters, error)) return failed(error);
   {
-    QSqlQuery query(database.Connection());
-    query.setForwardOnly(true);
-    const QString sql = QStringLiteral("SELECT %1 AS Period, %2 FROM Items WHERE %3 GROUP BY Period")
-                            .arg(QLatin1String(MonthOf), QLatin1String(Sums), condition.Sql);
     std::map<QDate, TMoneySums> months;
     TMoneySums undated;
-    if (!Run(query, sql, condition.Parameters, error) || !ReadMonths(query, months, undated, error)) return failed(error);
+    SplitMonths(scan, months, undated);
     result.OverTime = BuildOverTime(MonthList(months), undated);
     result.All = undated;
     for (const auto& [month, sums] : months) result.All += sums;
   }
-  if (Stopped(progress, 1)) {
-    result.Cancelled = true;
-    return result;
-  }
 
-  // Where the value is. SQL groups the exact spellings; spellings that differ only in case
-  // (any letters, not only ASCII, which SQLite's NOCASE would not fold) or in surrounding
-  // spaces are merged here, and the group is named by the spelling most of its records use
-  // (on a tie, the first in code-point order).
+  // Where the value is. Spellings that differ only in case (any letters, not only ASCII,
+  // which SQLite's NOCASE would not fold) or in surrounding spaces are one group, named by the
+  // spelling most of its records use (on a tie, the first in code-point order).
   {
-    QSqlQuery query(database.Connection());
-    query.setForwardOnly(true);
-    const QString grouped = column == ItemColumns::DateAcquired ? QStringLiteral("substr(FDateAcquired, 1, 10)")
-                                                                : result.GroupColumn;
-    const QString sql = QStringLiteral("SELECT %1 AS Grouped, %2 FROM Items WHERE %3 GROUP BY Grouped ORDER BY Grouped")
-                            .arg(grouped, QLatin1String(Sums), condition.Sql);
-    if (!Run(query, sql, condition.Parameters, error)) return failed(error);
     struct TMerged {
       TGroupSums Group;
       qint64 NameRecords = -1;
     };
     QList<TMerged> merged;
     QHash<QString, qsizetype> byKey;
-    QHash<QString, qint64> spellingRecords;  // a trimmed spelling may come in several rows
+    QHash<QString, qint64> spellingRecords;  // spellings that differ in spaces around them meet here
     const bool text = !ItemColumns::IsNumberColumn(column) && column != ItemColumns::DateAcquired;
-    while (query.next()) {
-      const TMoneySums sums = ReadSums(query, 1);
-      const QString shown = GroupValueText(column, query.value(0)).trimmed();
+    const bool number = ItemColumns::IsNumberColumn(column);
+    std::vector<std::pair<QVariant, TMoneySums>> found;
+    found.reserve(scan.Groups.size() + 1);
+    if (scan.NullGroup.Records > 0) found.emplace_back(QVariant(), scan.NullGroup);
+    for (const auto& [stored, sums] : scan.Groups) {
+      const QByteArray bytes = QByteArray::fromRawData(stored.data(), qsizetype(stored.size()));
+      found.emplace_back(number ? QVariant(bytes.toDouble()) : QVariant(QString::fromUtf8(bytes)), sums);
+    }
+    for (const auto& [stored, sums] : found) {
+      const QString shown = GroupValueText(column, stored).trimmed();
       const QString key = text ? GroupKey(shown) : shown;
       auto found = byKey.constFind(key);
       if (found == byKey.constEnd()) {
@@ -265,13 +340,12 @@ TFolderStatistics ComputeFolderStatistics(TDatabase& database, const TItemCondit
         group.Group.Name = shown;
       }
     }
-    if (query.lastError().isValid()) return failed(LogFailedSql(query));
     QList<TGroupSums> groups;
     groups.reserve(merged.size());
     for (const TMerged& group : merged) groups.append(group.Group);
     result.Groups = TopGroups(std::move(groups));
   }
-  if (Stopped(progress, 2)) {
+  if (Stopped(progress, 1)) {
     result.Cancelled = true;
     return result;
   }
@@ -300,7 +374,7 @@ TFolderStatistics ComputeFolderStatistics(TDatabase& database, const TItemCondit
     }
     if (query.lastError().isValid()) return failed(LogFailedSql(query));
   }
-  if (Stopped(progress, 3)) {
+  if (Stopped(progress, 2)) {
     result.Cancelled = true;
     return result;
   }
@@ -326,24 +400,20 @@ TDatabaseStatistics ComputeDatabaseStatistics(TDatabase& database, TProgress* pr
   }
   if (progress) progress->SetTotal(folders.size());
 
-  // Folder by folder along the folder index: each is one short query, and the work can stop
-  // between them.
-  QSqlQuery query(database.Connection());
-  query.setForwardOnly(true);
-  const QString sql = QStringLiteral("SELECT %1 AS Period, %2 FROM Items WHERE FItemFolderKey = ? GROUP BY Period")
-                          .arg(QLatin1String(MonthOf), QLatin1String(Sums));
-  if (!query.prepare(sql)) return failed(LogFailedSql(query));
+  // Folder by folder along the folder index: each is one pass, and the work can stop between
+  // them.
+  const QString sql = QStringLiteral("SELECT %1(%2, NULL, FQty, FPrice, FEstimatedValue) FROM Items WHERE FItemFolderKey = ?")
+                          .arg(QLatin1String(TSumsScan::Name), QLatin1String(MonthOf));
   std::map<QDate, TMoneySums> months;
   TMoneySums undated;
   for (qsizetype i = 0; i < folders.size(); ++i) {
     TFolderSums& folder = folders[i];
     if (progress) progress->SetText(folder.Name);
-    query.addBindValue(folder.FolderKey);
-    if (!query.exec()) return failed(LogFailedSql(query));
+    TSumsScan scan;
+    if (!scan.Run(database.Connection(), sql, {folder.FolderKey}, error)) return failed(error);
     std::map<QDate, TMoneySums> folderMonths;
     TMoneySums folderUndated;
-    if (!ReadMonths(query, folderMonths, folderUndated, error)) return failed(error);
-    query.finish();
+    SplitMonths(scan, folderMonths, folderUndated);
     folder.Sums = folderUndated;
     undated += folderUndated;
     for (const auto& [month, sums] : folderMonths) {
