@@ -122,6 +122,8 @@ TEST(CommandRules, EachStateEnablesWhatItsRulesSay) {
        {C::Print, C::ExportCurrentLabels},
        {C::Insert, C::Copy, C::Find, C::ExportCsv, C::BasicReport, C::AttachImage, C::ChangeLabels}},
       {"label editor", items([](TScreenState& x) { x.LabelMode = true; }), {}, {C::Print, C::ExportCurrentLabels}},
+      {"an export running", items([](TScreenState& x) { x.Exporting = true; }), {C::Print, C::Find},
+       {C::ExportCsv, C::ExportXml}},
       {"View All", items([](TScreenState& x) { x.Page = ViewAllPage; }),
        {C::SelectColumns, C::Insert, C::Find},
        {C::FirstRecord, C::NextRecord, C::ChangeLabels}},
@@ -306,12 +308,9 @@ TEST_F(CommandWalkTest, ChoosingAnEntryThatIsNotBuiltYetSaysSoWithItsCaption) {
     EXPECT_EQ(Main->TopScreen(), top) << heading;
   };
   chosen("Backup", [&] { Main->Action(TCommand::Backup)->trigger(); });
-  chosen("Help", [&] { Click(TSidebarEntry::Help); });
   ASSERT_NO_FATAL_FAILURE(OpenFolderWithItems());
   chosen("Basic Report (Tabular)", [&] { Main->Action(TCommand::BasicReportTabular)->trigger(); });
   chosen("Print", [&] { Main->Action(TCommand::Print)->trigger(); });
-  // The quick start's Help, with no viewer plugged in.
-  chosen("Table of Contents", [&] { Main->ShowHelpTopic(1); });
 }
 
 TEST_F(CommandWalkTest, AWindowThatRegistersAHandlerTakesTheCommandOver) {

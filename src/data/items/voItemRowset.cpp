@@ -121,6 +121,14 @@ QString OrderFor(const QString& column, bool descending) {
   return order;
 }
 
+QString ItemOrderSql(const QString& order) {
+  const QString key = QStringLiteral("FItemKey");
+  if (order.isEmpty()) return key;
+  // Equal values keep the order of their keys.
+  const QString terms = OrderFor(order.section(QLatin1Char(' '), 0, 0), order.endsWith(QLatin1String(" DESC")));
+  return terms.isEmpty() ? key : terms + QStringLiteral(", ") + key;
+}
+
 TFilterBuild BuildFilterCondition(const QString& folderClause, const QList<TFilterTerm>& terms) {
   TFilterBuild build;
   QString sql;
@@ -312,12 +320,8 @@ bool TItemRowset::ReadKeys(const TItemCondition& condition, const QString& order
   QSqlQuery query(Database.Connection());
   query.setForwardOnly(true);
   QString sql = QStringLiteral("SELECT FItemKey FROM Items WHERE ") + condition.Sql;
-  // Equal values keep the order of their keys, so an order is the same on every run.
-  if (!order.isEmpty()) {
-    const QString column = order.section(QLatin1Char(' '), 0, 0);
-    sql += QStringLiteral(" ORDER BY ") + OrderFor(column, order.endsWith(QLatin1String(" DESC"))) +
-           QStringLiteral(", FItemKey");
-  }
+  // The natural order is sorted below instead, whichever index the engine used.
+  if (!order.isEmpty()) sql += QStringLiteral(" ORDER BY ") + ItemOrderSql(order);
   if (!query.prepare(sql)) {
     error = LogFailedSql(query);
     return false;

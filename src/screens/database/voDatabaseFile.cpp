@@ -12,6 +12,7 @@
 #include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QUrl>
 
 #include "base/voMessages.h"
 #include "base/voRegistry.h"
@@ -23,13 +24,13 @@
 #include "screens/database/voQuickStart.h"
 #include "data/db/voSchemaUpgrade.h"
 #include "shell/voBackgroundWork.h"
+#include "shell/voHelpTopics.h"
 #include "widgets/voWaitCursor.h"
 
 namespace {
 const int ConnectFailedMessage = 30;
 const int FileNotFoundMessage = 31;
 const int NotOurDatabaseMessage = 1608;
-const int QuickStartHelpTopic = 30;
 
 const char* const InvalidFileHeading = "Invalid Database File";
 const char* const NotADatabaseHeading = "The file is not a database";
@@ -69,6 +70,14 @@ bool CreateWithWaitCursor(TdbCreator& creator) {
 
 }  // namespace
 
+QString StartupFilePath(const QString& argument) {
+  if (argument.isEmpty()) return {};
+  const QString local = argument.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)
+                            ? QUrl(argument).toLocalFile()
+                            : argument;
+  return local.isEmpty() ? argument : QFileInfo(local).absoluteFilePath();
+}
+
 TDatabaseCommands::TDatabaseCommands(TDatabaseHost& host, TDesktop& desktop, TRegistry& registry,
                                      TDatabase& database, QWidget* dialogParent)
     : Host(host),
@@ -77,7 +86,7 @@ TDatabaseCommands::TDatabaseCommands(TDatabaseHost& host, TDesktop& desktop, TRe
       Database(database),
       Location(std::make_unique<TLocationAndName>(desktop, registry, database, dialogParent)),
       QuickStart(std::make_unique<TQuickStartDialogBox>(dialogParent)) {
-  QuickStart->SetHelpHandler([this] { Host.ShowHelpTopic(QuickStartHelpTopic); });
+  QuickStart->SetHelpHandler([this] { Host.ShowHelpTopic(QuickStartHelpContext); });
 }
 
 // The program ends normally with the file still open: that counts as a clean close.
@@ -297,9 +306,21 @@ void TDatabaseCommands::ShowLocation() { Location->ShowCurrent(); }
 void TDatabaseCommands::OpenLastDatabase() {
   const QString path = Registry.GetDataBaseFullPath();
   if (path.isEmpty() || !QFileInfo(path).isFile()) return;
+  OpenAtStart(path, [this, &path] { OpenDatabase(path); });
+}
+
+void TDatabaseCommands::OpenFileAtStart(const QString& path) {
+  const QString last = Registry.GetDataBaseFullPath();
+  OpenAtStart(path, [this, &path] { OpenChosenDatabase(path); });
+  // The failure was reported; the database of the last run stays the one to come back to.
+  if (!Database.IsOpen() && !last.isEmpty() && QFileInfo(last).isFile())
+    OpenAtStart(last, [this, &last] { OpenDatabase(last); });
+}
+
+void TDatabaseCommands::OpenAtStart(const QString& path, const std::function<void()>& open) {
   QString failure;
   try {
-    OpenDatabase(path);
+    open();
   } catch (const std::exception& error) {
     failure = QString::fromUtf8(error.what());
     if (failure.isEmpty()) failure = GetMessage(35);

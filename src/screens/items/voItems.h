@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include "widgets/voFindDialog.h"
+#include "dialogs/voExportCommands.h"
 #include "shell/TScreen.h"
 #include "shell/TScreen.h"
 #include "screens/items/voCopyPasteCommands.h"
@@ -66,6 +67,7 @@ public:
   TItemRecordCommands& Commands() { return RecordCommands; }
   TCopyPasteCommands& CopyPaste() { return CopyPasteCommands; }
   TImageCommands& ImageCommands() { return Images; }
+  TExportCommands& Exports() { return Exporter; }
   // The columns bound to the 27 edit boxes and the memo (the state box is not one).
   const QStringList& DataFieldNames() const;
 
@@ -190,6 +192,7 @@ private:
   TItemRecordCommands RecordCommands;
   TCopyPasteCommands CopyPasteCommands;
   TImageCommands Images;
+  TExportCommands Exporter;
   TItemDialogs Dialogs;
 
   QTabWidget* PageControl = nullptr;
