@@ -58,6 +58,7 @@ bool Sortable(const TCommandContext& c) { return c.Top == FolderScreen || ListBr
 bool Findable(const TCommandContext& c) { return ListBrowsing(c) || (OnBook(c) && Top(c).Browsing); }
 bool OnViewAll(const TCommandContext& c) { return ItemsBrowsing(c) && Top(c).Page == ViewAllPage; }
 bool OnItemsPage(const TCommandContext& c) { return ItemsBrowsing(c) && Top(c).Page == ItemsPage; }
+bool OnFolderList(const TCommandContext& c) { return c.Top == FolderScreen; }
 
 // --- the lines ---------------------------------------------------------------------------------
 
@@ -159,6 +160,7 @@ const TMenuLine Lines[] = {
     Entry(M::Reports, C::BasicReport, Screen, "BasicReportMenuItem", "&Basic Report", 67, ItemsBrowsing, NotBuiltYet),
     Entry(M::Reports, C::BasicReportTabular, Screen, "BasicReportTabularMenuItem", "Basic &Report (Tabular)", 68,
           ItemsBrowsing, NotBuiltYet),
+    Entry(M::Database, C::Statistics, Screen, "StatisticsMenuItem", "Statistics", 0, OnFolderList),
     Separator(M::Database),
     Entry(M::Database, C::LocationAndName, Window, "LocationAndNameMenuItem",
           "Show the Database Location and Filename", 1609, Always, NoDatabaseToo),

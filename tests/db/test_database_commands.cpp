@@ -101,7 +101,7 @@ TEST_F(DatabaseCommands, NewDatabaseCreatesOpensAndRemembersTheFile) {
             (QStringList{"UpdateMenus", "UpdateCommands", "LoadFolderTree", "UpdateTitle"}));
   TSqliteFile file(Temp.File("Coins.avdb"));
   EXPECT_EQ(file.Tables().size(), 5);
-  EXPECT_EQ(file.ColumnCount("Folders"), 32);
+  EXPECT_EQ(file.ColumnCount("Folders"), 33);
 }
 
 TEST_F(DatabaseCommands, NewOrOpenWhileOpenAsksFirst) {

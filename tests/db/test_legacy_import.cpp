@@ -17,6 +17,7 @@
 #include "screens/database/voDatabaseFile.h"
 #include "data/db/voJetFile.h"
 #include "data/db/voLegacyImport.h"
+#include "data/db/voSchemaUpgrade.h"
 #include "screens/database/voLocationAndName.h"
 #include "screens/database/voQuickStart.h"
 #include "support/TScriptedDesktop.h"
@@ -136,12 +137,12 @@ TEST_F(LegacyImport, TheOldestLayoutArrivesInTheCurrentOne) {
   ASSERT_EQ(Run(Legacy("legacy-old-layout.mdb")).Outcome, TImportOutcome::Imported);
   TSqliteFile file(Temp.File("out.avdb"));
   EXPECT_EQ(file.Tables(), (QStringList{"AddBook", "CustomLabels", "Folders", "Images", "Items"}));
-  EXPECT_EQ(file.ColumnCount("Folders"), 32);
+  EXPECT_EQ(file.ColumnCount("Folders"), 33);
   EXPECT_EQ(file.DeclaredType("Items", "FItem"), "Text(255)");
   EXPECT_EQ(file.DeclaredType("Items", "FState"), "Text(25)");
   EXPECT_EQ(file.DeclaredType("AddBook", "FADDR1"), "Text(255)");
   EXPECT_EQ(file.DeclaredType("AddBook", "FLNAME"), "Text(35)");
-  EXPECT_EQ(file.Value("PRAGMA user_version").toInt(), 1);
+  EXPECT_EQ(file.Value("PRAGMA user_version").toInt(), CurrentSchemaVersion);
   // Folders made before the later columns read them as empty; null record numbers stay null.
   EXPECT_EQ(file.Column("SELECT FFOLDER || '|' || ifnull(FCollectionOf, 'null') || '|' || ifnull(column1, 'null') "
                         "FROM Folders ORDER BY FFOLDERKEY"),

@@ -18,6 +18,7 @@
 #include "data/items/voTotals.h"
 #include "dialogs/voTotalsWithProgress.h"
 #include "dialogs/voLabelSelector.h"
+#include "dialogs/voStatisticsWindow.h"
 #include "base/TDesktop.h"
 
 namespace {
@@ -316,6 +317,17 @@ void TFolderForm::RegisterCommands(TCommandHandlers& handlers) {
   handlers.On(TCommand::SortUp, [this] { SortFolderTree(SortByNameUp); });
   handlers.On(TCommand::SortDown, [this] { SortFolderTree(SortByNameDown); });
   handlers.On(TCommand::UndoSort, [this] { SortFolderTree(SortByKey); });
+  handlers.On(TCommand::Statistics, [this] { ShowDatabaseStatistics(); });
+}
+
+void TFolderForm::ShowDatabaseStatistics() {
+  if (!Statistics) Statistics = new TStatisticsWindow(Desktop, Database, this);
+  Statistics->ShowStatistics();
+}
+
+// The window's figures belong to the database the list shows.
+void TFolderForm::Closing() {
+  if (Statistics) Statistics->close();
 }
 
 // --- events -------------------------------------------------------------------------------

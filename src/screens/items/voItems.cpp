@@ -72,8 +72,9 @@ TItemForm::TItemForm(TScreenHost& host, TDesktop& desktop, TRegistry& registry, 
     Host.UpdateCommands();
   });
 
-  TotalsTab = new TTotalsPage;
+  TotalsTab = new TTotalsPage(Desktop, Database);
   PageControl->addTab(TotalsTab, QIcon(QStringLiteral(":/icons/tabtotals.svg")), QStringLiteral("&Totals"));
+  connect(TotalsTab, &TTotalsPage::ItemChosen, this, &TItemForm::ShowItemOfStatistics);
 
   ImagesTab = new TImagesPage(RecordCommands, Images);
   PageControl->addTab(ImagesTab, QIcon(QStringLiteral(":/icons/tabimages.svg")), QStringLiteral("Ima&ges"));
@@ -206,6 +207,20 @@ void TItemForm::ComputeTotals() {
       [this](qint64 folderKey) { return ComputeFolderTotalsWithProgress(Desktop, Database, folderKey); });
   ShowRecordPosition();
   ShowEditState();
+  // The charts follow the lines, under the filter in force, without holding the page up.
+  TotalsTab->StartStatistics(FolderKey(), {Items.CurrentWhere(), Items.CurrentParameters()}, Items.IsFilterOn(),
+                             Captions);
+}
+
+void TItemForm::ShowItemOfStatistics(qint64 itemKey) {
+  const int row = Items.IndexOfKey(itemKey);
+  if (row < 0) {
+    Desktop.MessageBox(QStringLiteral("This item is no longer among the folder's items."), TMsgKind::Information,
+                       TButtons::OK);
+    return;
+  }
+  SetActivePage(ItemsPage);
+  RecordCommands.MoveTo(row);
 }
 
 // --- labels ---------------------------------------------------------------------------------------
@@ -393,6 +408,7 @@ void TItemForm::LeavePage(int page) {
   // Changing the page stores the record being edited, as the Save command does.
   if (Items.IsEditing() && OnTop() && !TurningToFields) Host.RunSidebarCommand(SaveCommand);
   if (page == ViewAllPage) SaveColumns();
+  if (page == TotalsPage) TotalsTab->StopStatistics();
 }
 
 void TItemForm::EnterPage(int page) {
@@ -456,6 +472,7 @@ void TItemForm::Pushed() {
 }
 
 void TItemForm::Closing() {
+  TotalsTab->StopStatistics();
   LeaveLabelEditor();
   SaveColumns();
   if (Dialogs.Find) Dialogs.Find->Release(*this);

@@ -91,8 +91,10 @@ public:
   void ShowEditState() override;
   void ResetFieldColours() override;
   void ShowMainThumbNail() override;
-  // The Totals page's five lines for the open folder.
+  // The Totals page's five lines for the open folder, then its charts.
   void ComputeTotals();
+  // A row of the Totals page's top items: that item on the Items page.
+  void ShowItemOfStatistics(qint64 itemKey);
 
   // --- labels --------------------------------------------------------------------------------
   // The label set the open folder names; unknown names fall back to "Generic".
