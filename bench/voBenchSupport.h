@@ -49,4 +49,6 @@ public:
   void RunWithProgress(const QString&, TProgress&, const std::function<QFuture<void>()>& start) override {
     start().waitForFinished();
   }
+  bool PageSetup(QPageLayout&) override { return false; }
+  bool ChoosePrinter(QPrinter&) override { return false; }
 };

@@ -9,6 +9,7 @@ packages=(
   libzip-dev libsqlite3-dev mdbtools-dev mdbtools libwmf-dev libemf2svg-dev fonts-urw-base35
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth python3
+  poppler-utils
 )
 
 missing=()

@@ -503,6 +503,7 @@ void TMain::RegisterOwnCommands() {
   own.On(C::Folders, [this] { PushScreen(FolderScreen); });
   own.On(C::Close, [this] { CloseTopScreen(); });
   own.On(C::Exit, [this] { ExitProgram(); });
+  own.On(C::PrintSetup, [this] { PageSetup.Run(Desktop); });
   // "&Address Book" joins when the address book does (SetScreen).
 }
 
@@ -653,6 +654,7 @@ void TMain::ApplyScreenControls(const TCommandState& state) {
 }
 
 void TMain::UpdateCommands() {
+  if (SuppressUpdates) return;
   const TCommandState state = ComputeCommandState(CommandContext());
   ApplySidebar(state);
   ApplyScreenControls(state);

@@ -142,8 +142,6 @@ const TCommand TopScreenCommands[] = {
 
 // Not built yet. Remove a command from here in the change that gives it its handler.
 const TCommand NotBuiltYet[] = {
-    // printing and reports
-    C::PrintSetup, C::Print, C::BasicReport, C::BasicReportTabular,
     // backup and restore
     C::Backup, C::RestoreBackup,
     // exports

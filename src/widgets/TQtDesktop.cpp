@@ -10,6 +10,9 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
@@ -176,6 +179,20 @@ QStringList TQtDesktop::PictureFileNames(const TFileDialogRequest& request) {
 bool TQtDesktop::OpenUrl(const QUrl& url) { return QDesktopServices::openUrl(url); }
 
 int TQtDesktop::ExecModal(QDialog& dialog) { return dialog.exec(); }
+
+bool TQtDesktop::PageSetup(QPageLayout& page) {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setPageLayout(page);
+  QPageSetupDialog dialog(&printer, ParentWindow());
+  if (dialog.exec() != QDialog::Accepted) return false;
+  page = printer.pageLayout();
+  return true;
+}
+
+bool TQtDesktop::ChoosePrinter(QPrinter& printer) {
+  QPrintDialog dialog(&printer, ParentWindow());
+  return dialog.exec() == QDialog::Accepted;
+}
 
 void TQtDesktop::RunWithProgress(const QString& caption, TProgress& progress,
                                  const std::function<QFuture<void>()>& start) {

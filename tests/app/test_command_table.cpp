@@ -320,8 +320,7 @@ TEST_F(CommandWalkTest, ChoosingAnEntryThatIsNotBuiltYetSaysSoWithItsCaption) {
   chosen("Backup", [&] { Main->Action(TCommand::Backup)->trigger(); });
   chosen("Help", [&] { Click(TSidebarEntry::Help); });
   ASSERT_NO_FATAL_FAILURE(OpenFolderWithItems());
-  chosen("Basic Report (Tabular)", [&] { Main->Action(TCommand::BasicReportTabular)->trigger(); });
-  chosen("Print", [&] { Main->Action(TCommand::Print)->trigger(); });
+  chosen("CSV Document", [&] { Main->Action(TCommand::ExportCsv)->trigger(); });
   // The quick start's Help, with no viewer plugged in.
   chosen("Table of Contents", [&] { Main->ShowHelpTopic(1); });
 }

@@ -121,6 +121,14 @@ QString OrderFor(const QString& column, bool descending) {
   return order;
 }
 
+QString KeyOrderClause(const QString& order) {
+  if (order.isEmpty()) return {};
+  // Equal values keep the order of their keys, so an order is the same on every run.
+  const QString column = order.section(QLatin1Char(' '), 0, 0);
+  return QStringLiteral(" ORDER BY ") + OrderFor(column, order.endsWith(QLatin1String(" DESC"))) +
+         QStringLiteral(", FItemKey");
+}
+
 TFilterBuild BuildFilterCondition(const QString& folderClause, const QList<TFilterTerm>& terms) {
   TFilterBuild build;
   QString sql;
@@ -311,13 +319,7 @@ bool TItemRowset::ReadKeys(const TItemCondition& condition, const QString& order
                            QString& error) {
   QSqlQuery query(Database.Connection());
   query.setForwardOnly(true);
-  QString sql = QStringLiteral("SELECT FItemKey FROM Items WHERE ") + condition.Sql;
-  // Equal values keep the order of their keys, so an order is the same on every run.
-  if (!order.isEmpty()) {
-    const QString column = order.section(QLatin1Char(' '), 0, 0);
-    sql += QStringLiteral(" ORDER BY ") + OrderFor(column, order.endsWith(QLatin1String(" DESC"))) +
-           QStringLiteral(", FItemKey");
-  }
+  const QString sql = QStringLiteral("SELECT FItemKey FROM Items WHERE ") + condition.Sql + KeyOrderClause(order);
   if (!query.prepare(sql)) {
     error = LogFailedSql(query);
     return false;

@@ -76,6 +76,9 @@ TFilterBuild BuildFilterCondition(const QString& folderClause, const QList<TFilt
 // The ORDER BY text of a sort on a column: text without regard to case; empty for a column
 // outside ITEMS.
 QString OrderFor(const QString& column, bool descending);
+// " ORDER BY ..." for an order in force as OrderBy() gives it, with equal values in key order;
+// empty for the natural order, whose keys the reader sorts itself.
+QString KeyOrderClause(const QString& order);
 
 class TItemRowset : public QObject {
   Q_OBJECT
