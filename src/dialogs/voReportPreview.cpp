@@ -127,8 +127,9 @@ TReportPreview::TReportPreview(TDesktop& desktop, TDatabase& database, TReportJo
   Scroller = new QScrollArea(this);
   Scroller->setObjectName(QStringLiteral("PageScroller"));
   Scroller->setWidget(PageView);
-  Scroller->setWidgetResizable(true);
-  Scroller->setAlignment(Qt::AlignCenter);
+  // The page keeps its size and the view scrolls over it; a narrower page stands centred.
+  Scroller->setWidgetResizable(false);
+  Scroller->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   Scroller->setBackgroundRole(QPalette::Dark);
 
   auto* layout = new QVBoxLayout(this);
@@ -197,6 +198,7 @@ void TReportPreview::Redraw() {
   PictureDpi = dpi;
   ++DrawnCount;
   PageView->setPixmap(QPixmap::fromImage(Picture));
+  PageView->resize(Picture.size());
 }
 
 void TReportPreview::UpdateControls() {

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QXmlStreamReader>
+#include <gtest/gtest.h>
 #include <optional>
 
 struct TPdfWord {
@@ -93,9 +94,34 @@ inline std::optional<TPdfWord> FindPhrase(const TPdfPage& page, const QString& p
   return all.first();
 }
 
+// The text right after a phrase on its line (the next word), or nothing.
+inline QString NextOnLine(const TPdfPage& page, const QString& phrase) {
+  const std::optional<TPdfWord> box = FindPhrase(page, phrase);
+  if (!box) return {};
+  const TPdfWord* next = nullptr;
+  for (const TPdfWord& word : page.Words)
+    if (std::abs(word.YMin - box->YMin) < 1.0 && word.XMin >= box->XMax && (!next || word.XMin < next->XMin))
+      next = &word;
+  return next ? next->Text : QString();
+}
+
 // All words of a page in reading order, joined by spaces (for failure messages).
 inline QString PageText(const TPdfPage& page) {
   QStringList words;
   for (const TPdfWord& word : page.Words) words << word.Text;
   return words.join(QLatin1Char(' '));
 }
+
+// Word boxes must not run into one another: a value cut to its column ends before the next.
+inline void ExpectNoOverlap(const TPdfPage& page, const QString& what) {
+  for (qsizetype i = 0; i < page.Words.size(); ++i)
+    for (qsizetype k = i + 1; k < page.Words.size(); ++k) {
+      const TPdfWord& a = page.Words[i];
+      const TPdfWord& b = page.Words[k];
+      const bool apart = a.XMax <= b.XMin + 0.2 || b.XMax <= a.XMin + 0.2 || a.YMax <= b.YMin + 0.2 ||
+                         b.YMax <= a.YMin + 0.2;
+      EXPECT_TRUE(apart) << what.toStdString() << ": \"" << a.Text.toStdString() << "\" overlaps \""
+                         << b.Text.toStdString() << "\"";
+    }
+}
+

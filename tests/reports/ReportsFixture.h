@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
+#include <QPixmap>
 #include <QPushButton>
 #include <functional>
 
@@ -86,6 +87,12 @@ protected:
                                                  QFileInfo(path).fileName());
     QFile::remove(target);
     QFile::copy(path, target);
+  }
+  static void KeepForLooking(const QPixmap& picture, const QString& name) {
+    const QString folder = qEnvironmentVariable("ARCAVO_REPORT_OUT");
+    if (folder.isEmpty()) return;
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    picture.save(QDir(folder).filePath(QString::fromLatin1(test->name()) + QLatin1Char('-') + name));
   }
 
   int Folder = 0;

@@ -44,19 +44,6 @@ void ExpectPlaced(const TPdfPage& page, const TExpected& e) {
   EXPECT_NEAR(box.YMin / PointsPerMm, e.Top, Tolerance) << e.Name << " \"" << e.Text.toStdString() << "\"";
 }
 
-// Word boxes must not run into one another: a value cut to its column ends before the next.
-void ExpectNoOverlap(const TPdfPage& page, const QString& what) {
-  for (qsizetype i = 0; i < page.Words.size(); ++i)
-    for (qsizetype k = i + 1; k < page.Words.size(); ++k) {
-      const TPdfWord& a = page.Words[i];
-      const TPdfWord& b = page.Words[k];
-      const bool apart = a.XMax <= b.XMin + 0.2 || b.XMax <= a.XMin + 0.2 || a.YMax <= b.YMin + 0.2 ||
-                         b.YMax <= a.YMin + 0.2;
-      EXPECT_TRUE(apart) << what.toStdString() << ": \"" << a.Text.toStdString() << "\" overlaps \""
-                         << b.Text.toStdString() << "\"";
-    }
-}
-
 }  // namespace
 
 TEST_F(ReportsTest, BasicReportPrintsACardPerCoinWithItsCaptionsMoneyAndNumberWherePlaced) {

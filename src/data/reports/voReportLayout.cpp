@@ -176,7 +176,9 @@ TTextPlace PlaceText(const TReportLayout& layout, const TReportElement& element,
     return {from, right - from};
   }
   roomRight = std::max(roomRight, left);
-  if (left + textWidthMm <= roomRight) return {left, roomRight - left};
+  // A caption stays above its value; only the date and the page number may move left.
+  const bool mayMove = element.Content == C::PageNumber || element.Content == C::PrintDate;
+  if (left + textWidthMm <= roomRight || !mayMove) return {left, roomRight - left};
   const double from = std::max(roomLeft, roomRight - textWidthMm);
   return {from, roomRight - from};
 }

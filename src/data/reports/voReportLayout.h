@@ -76,8 +76,8 @@ double HorizontalScale(const TReportLayout& layout, double printableWidthMm);
 // Where a text goes on its line, in mm from the left margin, and how wide it may be drawn; a
 // wider text is cut there with an ellipsis. A record's value keeps to its own column. A
 // caption, a date or a page number may use the free room beside it up to the next element on
-// its line (or the margin): a left-aligned one that does not fit moves left into the room
-// before it, a right-aligned one grows to the left.
+// its line (or the margin); a right-aligned one grows to the left, and a left-aligned date or
+// page number that does not fit moves left into the room before it.
 struct TTextPlace {
   double Left = 0;
   double Width = 0;
