@@ -148,6 +148,8 @@ TReportPreview::TReportPreview(TDesktop& desktop, TDatabase& database, TReportJo
   const QRectF sheet = Report->Job().Page.fullRect(QPageLayout::Millimeter);
   const int width = std::min(room.width() * 9 / 10, int(height * sheet.width() / sheet.height()) + 80);
   resize(std::max(width, 720), height);
+  // The first page is drawn for the window's real width, not the layout's first guess.
+  layout->activate();
 
   UpdateControls();
   Redraw();
@@ -178,7 +180,8 @@ double TReportPreview::ZoomDpi() const {
   if (ZoomPercent > 0) return screenDpi * ZoomPercent / 100.0;
   // The sheet's width in the window, less room for the frame and a scroll bar.
   const double sheetInches = Report->Job().Page.fullRect(QPageLayout::Millimeter).width() / MmPerInch;
-  const int room = Scroller->viewport()->width() - Scroller->verticalScrollBar()->sizeHint().width() - 16;
+  // The scroll area's own width: its viewport is sized only once the window is shown.
+  const int room = Scroller->width() - 2 * Scroller->frameWidth() - Scroller->verticalScrollBar()->sizeHint().width() - 16;
   return std::clamp(room / sheetInches, 24.0, screenDpi * 4);
 }
 

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QPrinter>
 #include <QProcess>
+#include <QScrollArea>
 #include <QToolButton>
 #include <algorithm>
 #include <cmath>
@@ -186,6 +187,11 @@ TEST_F(ReportsTest, ThePreviewDrawsOnlyThePageOnViewAndPagesThroughTheReport) {
     const auto button = [&](const char* name) { return preview.findChild<QToolButton*>(QLatin1String(name)); };
     EXPECT_EQ(label(), QStringLiteral("Page 1 of 3"));
     EXPECT_EQ(preview.PagesDrawn(), 1);
+    // The page is as wide as the window shows it.
+    const int room = preview.findChild<QScrollArea*>(QStringLiteral("PageScroller"))->viewport()->width();
+    EXPECT_GT(preview.PagePicture().width(), room * 0.8);
+    EXPECT_LE(preview.PagePicture().width(), room);
+    KeepForLooking(preview.grab(), QStringLiteral("preview-width.png"));
     EXPECT_FALSE(button("FirstPageButton")->isEnabled());
     EXPECT_FALSE(button("PriorPageButton")->isEnabled());
     button("NextPageButton")->click();
