@@ -15,17 +15,29 @@
 #include "screens/items/voItems.h"
 #include "screens/items/voReportCommands.h"
 #include "shell/voBackgroundWork.h"
+#include "widgets/voPrintSetup.h"
 #include "voBenchSupport.h"
 #include "voGenerate.h"
 
 namespace {
+
+// Letter paper, as the reports were laid out for, whatever the machine's locale.
+class TLetterHost : public TBenchHost {
+public:
+  TLetterHost() {
+    Setup.SetLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, TPrintSetup::DefaultMargins(),
+                                QPageLayout::Millimeter));
+  }
+  TPrintSetup* PrintSetup() override { return &Setup; }
+  TPrintSetup Setup;
+};
 
 struct TReportScreen {
   QTemporaryDir Settings;
   TSilentDesktop Desktop;
   TRegistry Registry{Desktop, {Settings.filePath(QStringLiteral("arcavo.ini")), Settings.path()}};
   TDatabase Database;
-  TBenchHost Host;
+  TLetterHost Host;
   std::unique_ptr<TItemForm> Form;
 
   bool Open() {

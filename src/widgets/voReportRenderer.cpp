@@ -78,36 +78,48 @@ void TReportRenderer::DrawPage(QPainter& painter, QPointF origin, qint64 page, s
   painter.save();
   painter.setPen(Qt::black);
 
+  // Fonts and their metrics on this device, made once a page rather than once a text.
+  std::vector<QFont> fonts;
+  std::vector<QFontMetricsF> metrics;
+  fonts.reserve(layout.Elements.size());
+  metrics.reserve(layout.Elements.size());
+  for (const TReportElement& element : layout.Elements) {
+    fonts.push_back(ElementFont(Report.Texts, element));
+    metrics.emplace_back(fonts.back(), painter.device());
+  }
+  QPen linePen(Qt::black);
+  linePen.setCapStyle(Qt::FlatCap);
+
   const auto drawBand = [&](TReportBand band, double bandTop, int recordOnPage, const TReportRow* row) {
-    for (const TReportElement& element : layout.Elements) {
+    for (size_t i = 0; i < layout.Elements.size(); ++i) {
+      const TReportElement& element = layout.Elements[i];
       if (element.Band != band) continue;
       const double top = origin.y() + (bandTop + element.Top) * dpm;
       if (element.Content == TReportContent::Line) {
         const double left = element.Left * scale;
         const double right = std::min((element.Left + element.Width) * scale, PrintableWidth);
-        QPen pen(Qt::black);
-        pen.setWidthF(element.PointSize / PointsPerInch * MmPerInch * dpm);
-        pen.setCapStyle(Qt::FlatCap);
-        painter.setPen(pen);
+        linePen.setWidthF(element.PointSize / PointsPerInch * MmPerInch * dpm);
+        painter.setPen(linePen);
         painter.drawLine(QPointF(origin.x() + left * dpm, top), QPointF(origin.x() + right * dpm, top));
         painter.setPen(Qt::black);
         continue;
       }
       const QString text = ElementText(element, page, recordOnPage, row);
       if (text.isEmpty()) continue;
-      const QFont font = ElementFont(Report.Texts, element);
-      const QFontMetricsF metrics(font, painter.device());
-      const double textWidth = metrics.horizontalAdvance(text);
+      const QFontMetricsF& measure = metrics[i];
+      const double textWidth = measure.horizontalAdvance(text);
       const TTextPlace place = PlaceText(layout, element, textWidth / dpm, PrintableWidth);
       const double room = place.Width * dpm;
       // Rounding of the room must not cut a text that was placed to fit it.
-      const QString shown = textWidth <= room + 0.5 ? text : metrics.elidedText(text, Qt::ElideRight, room);
+      const bool fits = textWidth <= room + 0.5;
+      const QString shown = fits ? text : measure.elidedText(text, Qt::ElideRight, room);
       if (shown.isEmpty()) continue;
-      painter.setFont(font);
-      const QRectF box(origin.x() + place.Left * dpm, top, std::max(room, metrics.horizontalAdvance(shown)),
-                       metrics.height());
-      const int align = (element.RightAligned ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop | Qt::TextSingleLine;
-      painter.drawText(box, align, shown);
+      const double shownWidth = fits ? textWidth : measure.horizontalAdvance(shown);
+      const double left = origin.x() + place.Left * dpm;
+      const double x = element.RightAligned ? left + room - shownWidth : left;
+      painter.setFont(fonts[i]);
+      // The box's top is the top of the line: the baseline sits one ascent below it.
+      painter.drawText(QPointF(x, top + measure.ascent()), shown);
     }
   };
 
