@@ -135,19 +135,19 @@ QMenu* TMain::AddMenu(const TMenuDesign& design) {
   return menu;
 }
 
-QAction* TMain::AddMenuEntry(QMenu* menu, const TMenuLine& line) {
-  auto* action = new QAction(QString::fromUtf8(line.Caption), this);
-  action->setObjectName(QString::fromLatin1(line.Name));
+QAction* TMain::AddMenuEntry(QMenu* menu, const TCommandDesign& design) {
+  auto* action = new QAction(QString::fromUtf8(design.Caption), this);
+  action->setObjectName(QString::fromLatin1(design.Name));
   action->setProperty(TagProperty, 0);
-  if (line.Hint > 0)
-    action->setStatusTip(line.HintValue ? FormatMessage(line.Hint, QString::fromUtf8(line.HintValue))
-                                        : GetMessage(line.Hint));
-  if (line.Shortcut.toCombined() != 0) {
-    action->setShortcut(QKeySequence(line.Shortcut));
+  if (design.Hint > 0)
+    action->setStatusTip(design.HintValue ? FormatMessage(design.Hint, QString::fromUtf8(design.HintValue))
+                                          : GetMessage(design.Hint));
+  if (design.Shortcut.toCombined() != 0) {
+    action->setShortcut(QKeySequence(design.Shortcut));
     ShortcutActions.append(action);
   }
   menu->addAction(action);
-  const TCommand command = line.Command;
+  const TCommand command = design.Command;
   Actions[static_cast<int>(command)] = action;
   connect(action, &QAction::triggered, this, [this, command] { RunCommand(command); });
   return action;
@@ -172,9 +172,10 @@ void TMain::BuildMenus() {
   for (const TMenuLine& line : MenuLines()) {
     QMenu* menu = menus[static_cast<int>(line.Menu)];
     switch (line.Kind) {
-      case TMenuLine::Entry: AddMenuEntry(menu, line); break;
+      case TMenuLine::Entry: AddMenuEntry(menu, line.Design); break;
       case TMenuLine::Separator: menu->addSeparator(); break;
       case TMenuLine::Submenu: menu->addMenu(menus[static_cast<int>(line.Opens)]); break;
+      case TMenuLine::Command: break;  // no entry: the sidebar or the keyboard runs it
     }
   }
 
@@ -394,6 +395,7 @@ void TMain::SetScreen(int code, TScreen* screen) {
                       screen ? std::function<void()>([this] { PushScreen(AddressBookScreen); }) : nullptr);
   if (!screen) return;
   screen->RegisterCommands(ScreenCommands[code]);
+  CheckHandlers(ScreenCommands[code], TRouteTo::TopScreen, screen->Caption());
   QWidget& widget = screen->Widget();
   widget.hide();
   widget.setParent(ContentPanel);
@@ -505,6 +507,9 @@ void TMain::RegisterOwnCommands() {
   own.On(C::Exit, [this] { ExitProgram(); });
   own.On(C::PrintSetup, [this] { PageSetup.Run(Desktop); });
   // "&Address Book" joins when the address book does (SetScreen).
+  CheckHandlers(own, TRouteTo::MainWindow, QStringLiteral("the main window"));
+  HandlerFaults << CommandTableFaults();
+  Q_ASSERT_X(CommandTableFaults().isEmpty(), "TMain", "the command table is not sound");
 }
 
 bool TMain::SidebarCommandEnabled(int number) const {
@@ -581,10 +586,26 @@ bool TMain::RunCommand(TCommand command) {
 
 void TMain::SetCommandHandler(TCommand command, std::function<void()> handler) {
   WindowCommands.On(command, std::move(handler));
+  CheckHandlers(WindowCommands, TRouteTo::MainWindow, QStringLiteral("the main window"));
+}
+
+void TMain::CheckHandlers(const TCommandHandlers& handlers, TRouteTo route, const QString& owner) {
+  // A handler the table does not route here would never run: say so at once, loudly in a
+  // debug build, and keep the list for the tests.
+  for (int i = 0; i < CommandCount; ++i) {
+    const auto command = static_cast<TCommand>(i);
+    if (!handlers.Serves(command) || CommandDesign(command).Route == route) continue;
+    const QString fault = QStringLiteral("%1 registers a handler for command %2, which the command table routes "
+                                         "elsewhere")
+                              .arg(owner)
+                              .arg(i);
+    if (!HandlerFaults.contains(fault)) HandlerFaults << fault;
+    Q_ASSERT_X(false, "TMain::CheckHandlers", qPrintable(fault));
+  }
 }
 
 TMain::TRoute TMain::RouteOf(TCommand command) const {
-  if (WindowCommands.Serves(command)) return TRoute::Window;
+  if (!GoesToTopScreen(command) && WindowCommands.Serves(command)) return TRoute::Window;
   if (GoesToTopScreen(command) && ScreenCommands[TopScreen()].Serves(command)) return TRoute::TopScreen;
   if (IsNotBuiltYet(command)) return TRoute::NotBuiltYet;
   return TRoute::Nothing;

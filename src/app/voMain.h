@@ -109,6 +109,9 @@ public:
   // with it, the top screen's handler, the "not built yet" box, or nowhere (a fault).
   enum class TRoute { Window, TopScreen, NotBuiltYet, Nothing };
   TRoute RouteOf(TCommand command) const;
+  // Handlers registered where the command table does not route their command (they would
+  // never run), and faults of the table itself; empty when sound.
+  const QStringList& CommandFaults() const { return HandlerFaults; }
   // The command the sidebar command of that number runs now; none where it has nothing to do
   // with the screen on top.
   std::optional<TCommand> SidebarCommandTarget(int number) const;
@@ -187,10 +190,11 @@ private:
   bool FormCloseQuery();
   void FormClose();
 
-  QAction* AddMenuEntry(QMenu* menu, const TMenuLine& line);
+  QAction* AddMenuEntry(QMenu* menu, const TCommandDesign& design);
   QMenu* AddMenu(const TMenuDesign& design);
   void AddWebsiteLinks();
   void RegisterOwnCommands();
+  void CheckHandlers(const TCommandHandlers& handlers, TRouteTo route, const QString& owner);
   void RunKeyboardEntry(int number);
   void RunSidebarEntry(TSidebarEntry entry);
   bool SidebarCommandEnabled(int number) const;
@@ -233,6 +237,7 @@ private:
   QList<QAction*> ShortcutActions;  // every action with a shortcut, for the key filter
   // The main window's own handlers and those of the windows that register with it.
   TCommandHandlers WindowCommands;
+  QStringList HandlerFaults;
 
   std::array<TScreen*, 4> Screens{};
   std::array<TCommandHandlers, 4> ScreenCommands;  // what each screen serves

@@ -1,6 +1,6 @@
 #include "shell/voCommandTable.h"
 
-#include <algorithm>
+#include <array>
 
 namespace {
 
@@ -22,138 +22,236 @@ const TMenuDesign Menus[] = {
     {M::Reports, "ReportsMenuItem", "&Reports", 49, M::Database},
 };
 
-constexpr TMenuLine Entry(M menu, C command, const char* name, const char* caption, int hint,
-                          QKeyCombination shortcut = NoKey, const char* hintValue = nullptr) {
-  return {TMenuLine::Entry, menu, command, name, caption, hint, shortcut, hintValue};
+// --- the enabled rules, with a database open ------------------------------------------------
+
+// The top screen's state; a blank one with no screen on top.
+TScreenState Top(const TCommandContext& c) { return c.Top == NoScreen ? TScreenState{} : c.Screen; }
+bool OnItems(const TCommandContext& c) { return c.Top == ItemScreen; }
+bool OnBook(const TCommandContext& c) { return c.Top == AddressBookScreen; }
+// The Items and View All pages: the pages that list records.
+bool OnListPage(const TCommandContext& c) {
+  return OnItems(c) && (Top(c).Page == ItemsPage || Top(c).Page == ViewAllPage);
 }
-constexpr TMenuLine Separator(M menu) { return {TMenuLine::Separator, menu}; }
-constexpr TMenuLine Submenu(M menu, M opens) {
+// The pages that show one record.
+bool OnRecordPage(const TCommandContext& c) {
+  return OnItems(c) && (Top(c).Page == ItemsPage || Top(c).Page == ImagesPage);
+}
+
+bool Always(const TCommandContext&) { return true; }
+bool NoScreenOnTop(const TCommandContext& c) { return c.Top == NoScreen; }
+bool BookClosed(const TCommandContext& c) { return !c.AddressBookOnStack; }
+bool ItemsNotInLabelMode(const TCommandContext& c) { return OnItems(c) && !Top(c).LabelMode; }
+bool Printable(const TCommandContext& c) { return OnBook(c) || ItemsNotInLabelMode(c); }
+bool Exportable(const TCommandContext& c) { return (OnBook(c) || OnItems(c)) && Top(c).Browsing; }
+bool NotFirst(const TCommandContext& c) { return OnRecordPage(c) && Top(c).Position > 1; }
+bool NotLast(const TCommandContext& c) { return OnRecordPage(c) && Top(c).Position < Top(c).Count; }
+bool ListBrowsing(const TCommandContext& c) { return OnListPage(c) && Top(c).Browsing; }
+bool ItemsBrowsing(const TCommandContext& c) { return OnItems(c) && Top(c).Browsing; }
+bool ItemRows(const TCommandContext& c) { return ItemsBrowsing(c) && Top(c).Rows; }
+bool PictureShown(const TCommandContext& c) {
+  return ItemRows(c) && Top(c).Page == ImagesPage && Top(c).ItemHasPictures;
+}
+bool ListRows(const TCommandContext& c) { return ListBrowsing(c) && Top(c).Rows; }
+bool Copied(const TCommandContext& c) { return ListBrowsing(c) && Top(c).RecordCopied; }
+bool Sortable(const TCommandContext& c) { return c.Top == FolderScreen || ListBrowsing(c); }
+bool Findable(const TCommandContext& c) { return ListBrowsing(c) || (OnBook(c) && Top(c).Browsing); }
+bool OnViewAll(const TCommandContext& c) { return ItemsBrowsing(c) && Top(c).Page == ViewAllPage; }
+bool OnItemsPage(const TCommandContext& c) { return ItemsBrowsing(c) && Top(c).Page == ItemsPage; }
+
+// --- the lines ---------------------------------------------------------------------------------
+
+constexpr TRouteTo Window = TRouteTo::MainWindow;
+constexpr TRouteTo Screen = TRouteTo::TopScreen;
+
+// Options of a line beyond its place, caption and hint.
+struct TEntryOptions {
+  QKeyCombination Shortcut = NoKey;
+  const char* HintValue = nullptr;
+  bool WithoutDatabase = false;
+  bool Pending = false;
+};
+constexpr TEntryOptions Key(QKeyCombination key) { return {key}; }
+constexpr TEntryOptions NoDatabaseToo{NoKey, nullptr, true};
+constexpr TEntryOptions NotBuiltYet{NoKey, nullptr, false, true};
+constexpr TEntryOptions NoDatabaseTooNotBuiltYet{NoKey, nullptr, true, true};
+
+TMenuLine Entry(M menu, C command, TRouteTo route, const char* name, const char* caption, int hint,
+                TEnabledRule enabled, TEntryOptions options = {}) {
+  TMenuLine line{TMenuLine::Entry, menu};
+  line.Design = {command, route, menu, name, caption, hint, options.Shortcut, options.HintValue, enabled,
+                 options.WithoutDatabase, options.Pending};
+  return line;
+}
+// A command without a menu entry: the sidebar or the keyboard runs it.
+TMenuLine Command(C command, TRouteTo route) {
+  TMenuLine line{TMenuLine::Command, M::File};
+  line.Design.Command = command;
+  line.Design.Route = route;
+  return line;
+}
+TMenuLine Separator(M menu) { return {TMenuLine::Separator, menu}; }
+TMenuLine Submenu(M menu, M opens) {
   TMenuLine line{TMenuLine::Submenu, menu};
   line.Opens = opens;
   return line;
 }
 
 const TMenuLine Lines[] = {
-    Entry(M::File, C::NewDatabase, "NewDatabaseMenuItem", "New Database", 1610),
-    Entry(M::File, C::OpenDatabase, "OpenDatabaseMenuItem", "Open Database", 1606),
-    Entry(M::File, C::CloseDatabase, "CloseDatabaseMenuItem", "Close Database", 1607),
-    Entry(M::File, C::SaveDatabaseAs, "SaveDatabaseAsMenuItem", "Save Database As", 1611),
+    Entry(M::File, C::NewDatabase, Window, "NewDatabaseMenuItem", "New Database", 1610, Always, NoDatabaseToo),
+    Entry(M::File, C::OpenDatabase, Window, "OpenDatabaseMenuItem", "Open Database", 1606, Always, NoDatabaseToo),
+    Entry(M::File, C::CloseDatabase, Window, "CloseDatabaseMenuItem", "Close Database", 1607, Always),
+    Entry(M::File, C::SaveDatabaseAs, Window, "SaveDatabaseAsMenuItem", "Save Database As", 1611, Always),
     Separator(M::File),
-    Entry(M::File, C::AddressBook, "AddressBookMenuItem", "&Address Book", 5),
+    Entry(M::File, C::AddressBook, Window, "AddressBookMenuItem", "&Address Book", 5, BookClosed),
     Separator(M::File),
-    Entry(M::File, C::ImportCustomLabels, "ImportCustomLabelsMenuItem", "Import Custom Folder/Labels Template", 1565),
-    Entry(M::File, C::ExportCurrentLabels, "ExportCurrentLabelsMenuItem", "Export Custom Folder/Labels Template", 1566),
+    Entry(M::File, C::ImportCustomLabels, Window, "ImportCustomLabelsMenuItem",
+          "Import Custom Folder/Labels Template", 1565, Always),
+    Entry(M::File, C::ExportCurrentLabels, Screen, "ExportCurrentLabelsMenuItem",
+          "Export Custom Folder/Labels Template", 1566, ItemsNotInLabelMode),
     Separator(M::File),
-    Entry(M::File, C::DeleteCustomLabels, "DeleteCustomLabelsMenuItem",
-          "Delete Custom Folder/Labels from the Database", 1571),
+    Entry(M::File, C::DeleteCustomLabels, Window, "DeleteCustomLabelsMenuItem",
+          "Delete Custom Folder/Labels from the Database", 1571, Always),
     Separator(M::File),
-    Entry(M::File, C::PrintSetup, "PrintSetupMenuItem", "Print &Setup", 6),
-    Entry(M::File, C::Print, "PrintMenuItem", "&Print", 7),
+    Entry(M::File, C::PrintSetup, Window, "PrintSetupMenuItem", "Print &Setup", 6, Always),
+    Entry(M::File, C::Print, Screen, "PrintMenuItem", "&Print", 7, Printable),
     Separator(M::File),
-    Entry(M::File, C::Backup, "BackupMenuItem", "Backup", 60),
-    Entry(M::File, C::RestoreBackup, "RestoreBackupMenuItem", "Restore Backup", 1596),
+    Entry(M::File, C::Backup, Window, "BackupMenuItem", "Backup", 60, NoScreenOnTop, NotBuiltYet),
+    Entry(M::File, C::RestoreBackup, Window, "RestoreBackupMenuItem", "Restore Backup", 1596, NoScreenOnTop,
+          NoDatabaseTooNotBuiltYet),
     Separator(M::File),
     Submenu(M::File, M::Export),
-    Entry(M::Export, C::ExportCsv, "CSVFormat", "CSV Document", 1592),
-    Entry(M::Export, C::ExportXml, "XMLFormat", "XML Document", 1593),
+    Entry(M::Export, C::ExportCsv, Screen, "CSVFormat", "CSV Document", 1592, Exportable, NotBuiltYet),
+    Entry(M::Export, C::ExportXml, Screen, "XMLFormat", "XML Document", 1593, Exportable, NotBuiltYet),
     Separator(M::File),
-    Entry(M::File, C::Exit, "ExitMenuItem", "Exit", 28, Qt::CTRL | Qt::Key_X),
+    Entry(M::File, C::Exit, Window, "ExitMenuItem", "Exit", 28, Always,
+          {Qt::CTRL | Qt::Key_X, nullptr, true}),
 
-    Entry(M::Record, C::FirstRecord, "FirstRecordMenuItem", "First", 1598),
-    Entry(M::Record, C::NextRecord, "NextRecordMenuItem", "Next", 1599),
-    Entry(M::Record, C::PreviousRecord, "PreviousRecordMenuItem", "Previous", 1600),
-    Entry(M::Record, C::LastRecord, "LastRecordMenuItem", "Last", 1601),
+    Entry(M::Record, C::FirstRecord, Screen, "FirstRecordMenuItem", "First", 1598, NotFirst),
+    Entry(M::Record, C::NextRecord, Screen, "NextRecordMenuItem", "Next", 1599, NotLast),
+    Entry(M::Record, C::PreviousRecord, Screen, "PreviousRecordMenuItem", "Previous", 1600, NotFirst),
+    Entry(M::Record, C::LastRecord, Screen, "LastRecordMenuItem", "Last", 1601, NotLast),
     Separator(M::Record),
-    Entry(M::Record, C::Insert, "InsertMenuItem", "&Insert", 9),
+    Entry(M::Record, C::Insert, Screen, "InsertMenuItem", "&Insert", 9, ListBrowsing),
     Separator(M::Record),
-    Entry(M::Record, C::AttachImage, "AttachImageMenuItem", "Add Ima&ge", 53),
-    Entry(M::Record, C::RemoveImage, "RemoveImageMenuItem", "&Delete Image", 54),
-    Entry(M::Record, C::LaunchPaint, "LaunchMsPaintMenuItem", "Open in Picture Program", 69, NoKey, "\u00AE"),
+    Entry(M::Record, C::AttachImage, Screen, "AttachImageMenuItem", "Add Ima&ge", 53, ItemRows),
+    Entry(M::Record, C::RemoveImage, Screen, "RemoveImageMenuItem", "&Delete Image", 54, PictureShown),
+    Entry(M::Record, C::LaunchPaint, Screen, "LaunchMsPaintMenuItem", "Open in Picture Program", 69, PictureShown,
+          {NoKey, "\u00AE"}),
     Separator(M::Record),
-    Entry(M::Record, C::Copy, "CopyMenuItem", "Copy", 10, QKeyCombination(Qt::Key_F5)),
-    Entry(M::Record, C::Paste, "PasteMenuItem", "Paste", 11, QKeyCombination(Qt::Key_F6)),
+    Entry(M::Record, C::Copy, Screen, "CopyMenuItem", "Copy", 10, ListRows, Key(QKeyCombination(Qt::Key_F5))),
+    Entry(M::Record, C::Paste, Screen, "PasteMenuItem", "Paste", 11, Copied, Key(QKeyCombination(Qt::Key_F6))),
 
-    Entry(M::Database, C::SortUp, "SortUpMenuItem", "Sort Up", 1602),
-    Entry(M::Database, C::SortDown, "SortDownMenuItem", "Sort Down", 1603),
-    Entry(M::Database, C::AdvancedSort, "AdvancedSortMenuItem", "Advanced Sort", 13),
-    Entry(M::Database, C::Filter, "FilterMenuItem", "&Filter", 16),
+    Entry(M::Database, C::SortUp, Screen, "SortUpMenuItem", "Sort Up", 1602, Sortable),
+    Entry(M::Database, C::SortDown, Screen, "SortDownMenuItem", "Sort Down", 1603, Sortable),
+    Entry(M::Database, C::AdvancedSort, Screen, "AdvancedSortMenuItem", "Advanced Sort", 13, ListBrowsing),
+    Entry(M::Database, C::Filter, Screen, "FilterMenuItem", "&Filter", 16, ListBrowsing),
     Separator(M::Database),
-    Entry(M::Database, C::UndoSort, "UndoSortMenuItem", "&Undo Sort", 14),
+    Entry(M::Database, C::UndoSort, Screen, "UndoSortMenuItem", "&Undo Sort", 14, Sortable),
     Separator(M::Database),
-    Entry(M::Database, C::RemoveFilter, "RemoveFilterMenuItem", "&Remove Filter", 15),
-    Entry(M::Database, C::Find, "FindMenuItem", "Find", 12),
+    Entry(M::Database, C::RemoveFilter, Screen, "RemoveFilterMenuItem", "&Remove Filter", 15, ListBrowsing),
+    Entry(M::Database, C::Find, Screen, "FindMenuItem", "Find", 12, Findable),
     Separator(M::Database),
-    Entry(M::Database, C::SelectColumns, "SelectColumnsMenuItem", "Setup &Columns on View All Page", 17),
+    Entry(M::Database, C::SelectColumns, Screen, "SelectColumnsMenuItem", "Setup &Columns on View All Page", 17,
+          OnViewAll),
     Separator(M::Database),
     Submenu(M::Database, M::Reports),
-    Entry(M::Reports, C::BasicReport, "BasicReportMenuItem", "&Basic Report", 67),
-    Entry(M::Reports, C::BasicReportTabular, "BasicReportTabularMenuItem", "Basic &Report (Tabular)", 68),
+    Entry(M::Reports, C::BasicReport, Screen, "BasicReportMenuItem", "&Basic Report", 67, ItemsBrowsing),
+    Entry(M::Reports, C::BasicReportTabular, Screen, "BasicReportTabularMenuItem", "Basic &Report (Tabular)", 68,
+          ItemsBrowsing),
     Separator(M::Database),
-    Entry(M::Database, C::LocationAndName, "LocationAndNameMenuItem", "Show the Database Location and Filename", 1609),
+    Entry(M::Database, C::LocationAndName, Window, "LocationAndNameMenuItem",
+          "Show the Database Location and Filename", 1609, Always, NoDatabaseToo),
 
-    Entry(M::Customizer, C::ChangeProgramName, "ChangeProgramNameMenuItem", "Change Program Name", 1564),
-    Entry(M::Customizer, C::ChangeProgramImage, "ChangeProgramImageMenuItem", "Change Program Image", 1574),
-    Entry(M::Customizer, C::RestoreDefaults, "RestoreDefaultsMenuItem", "Restore Defaults", 1575),
+    Entry(M::Customizer, C::ChangeProgramName, Window, "ChangeProgramNameMenuItem", "Change Program Name", 1564,
+          Always, NoDatabaseToo),
+    Entry(M::Customizer, C::ChangeProgramImage, Window, "ChangeProgramImageMenuItem", "Change Program Image", 1574,
+          Always, NoDatabaseToo),
+    Entry(M::Customizer, C::RestoreDefaults, Window, "RestoreDefaultsMenuItem", "Restore Defaults", 1575, Always,
+          NoDatabaseToo),
     Separator(M::Customizer),
-    Entry(M::Customizer, C::ChangeLabels, "ChangeLabelsMenuItem", "Change Labels", 71),
-    Entry(M::Customizer, C::CreateCustomLabels, "CreateCustomLabelsMenuItem", "Create Custom Labels", 1560),
+    Entry(M::Customizer, C::ChangeLabels, Screen, "ChangeLabelsMenuItem", "Change Labels", 71, OnItemsPage),
+    Entry(M::Customizer, C::CreateCustomLabels, Screen, "CreateCustomLabelsMenuItem", "Create Custom Labels", 1560,
+          OnItemsPage),
 
-    Entry(M::Help, C::TableOfContents, "TableOfContentsMenuItem", "Table of Contents", 1604),
-    Entry(M::Help, C::Index, "IndexMenuItem", "Index", 1605),
+    Entry(M::Help, C::TableOfContents, Window, "TableOfContentsMenuItem", "Table of Contents", 1604, Always,
+          NoDatabaseTooNotBuiltYet),
+    Entry(M::Help, C::Index, Window, "IndexMenuItem", "Index", 1605, Always, NoDatabaseTooNotBuiltYet),
     Separator(M::Help),
-    Entry(M::Help, C::WebHelp, "WebHelpMenuItem", "Web Help", 56),
+    Entry(M::Help, C::WebHelp, Window, "WebHelpMenuItem", "Web Help", 56, Always, NoDatabaseToo),
     Separator(M::Help),
-    Entry(M::Help, C::About, "AboutMenuItem", "&About", 0),
+    Entry(M::Help, C::About, Window, "AboutMenuItem", "&About", 0, Always, NoDatabaseToo),
+
+    // Run by the sidebar and the keyboard menu only.
+    Command(C::Open, Screen),
+    Command(C::Add, Screen),
+    Command(C::Edit, Screen),
+    Command(C::Save, Screen),
+    Command(C::Cancel, Screen),
+    Command(C::Delete, Screen),
+    Command(C::SaveLabels, Screen),
+    Command(C::Folders, Window),
+    Command(C::Close, Window),
+    Command(C::Web, Window),
 };
+
+// --- the sidebar -------------------------------------------------------------------------------
+
+std::optional<TCommand> To(C command) { return command; }
+std::optional<TCommand> FoldersTarget(int, const TScreenState&) { return C::Folders; }
+std::optional<TCommand> OpenTarget(int top, const TScreenState&) {
+  return top == FolderScreen ? To(C::Open) : std::nullopt;
+}
+std::optional<TCommand> AddTarget(int top, const TScreenState& screen) {
+  if (top == FolderScreen || top == AddressBookScreen || (top == ItemScreen && screen.Page != ImagesPage))
+    return C::Add;
+  return std::nullopt;
+}
+std::optional<TCommand> EditTarget(int top, const TScreenState&) {
+  return top != NoScreen ? To(C::Edit) : std::nullopt;
+}
+std::optional<TCommand> SaveTarget(int top, const TScreenState& screen) {
+  if (top == AddressBookScreen) return C::Save;
+  if (top == ItemScreen) return screen.LabelMode ? C::SaveLabels : C::Save;
+  return std::nullopt;
+}
+std::optional<TCommand> CancelTarget(int top, const TScreenState&) {
+  return top == AddressBookScreen || top == ItemScreen ? To(C::Cancel) : std::nullopt;
+}
+std::optional<TCommand> DeleteTarget(int top, const TScreenState& screen) {
+  if (top == ItemScreen && screen.Page == ImagesPage) return C::RemoveImage;
+  if (top != NoScreen) return C::Delete;
+  return std::nullopt;
+}
+std::optional<TCommand> CloseTarget(int, const TScreenState&) { return C::Close; }
+std::optional<TCommand> AddImageTarget(int, const TScreenState&) { return C::AttachImage; }
+std::optional<TCommand> HelpTarget(int, const TScreenState&) { return C::TableOfContents; }
+std::optional<TCommand> ExitTarget(int, const TScreenState&) { return C::Exit; }
+std::optional<TCommand> WebTarget(int, const TScreenState&) { return C::Web; }
+std::optional<TCommand> WebHelpTarget(int, const TScreenState&) { return C::WebHelp; }
 
 using E = TSidebarEntry;
 
 const TSidebarCommandDesign Sidebar[] = {
     {0, E::Folders, "MainRun", "MainRunImage", "&Folders", "folders", 18,
-     "FolderMenuItem", "Folder", Qt::CTRL | Qt::Key_F},
-    {1, E::Open, "MainOpen", "MainOpenImage", "&Open", "open", 19, "OpenMenuItem", "Open", Qt::CTRL | Qt::Key_O},
-    {2, E::Add, "MainAdd", "MainAddImage", "&Add", "add", 20, "AddMenuItem", "Add", Qt::CTRL | Qt::Key_A},
-    {3, E::Edit, "MainEdit", "MainEditImage", "&Edit", "edit", 21, "EditMenuItem", "Edit", Qt::CTRL | Qt::Key_E},
-    {4, E::Save, "MainSave", "MainSaveImage", "&Save", "save", 22, "SaveMenuItem", "Save", Qt::CTRL | Qt::Key_S},
+     "FolderMenuItem", "Folder", Qt::CTRL | Qt::Key_F, 0, FoldersTarget},
+    {1, E::Open, "MainOpen", "MainOpenImage", "&Open", "open", 19, "OpenMenuItem", "Open", Qt::CTRL | Qt::Key_O, 0, OpenTarget},
+    {2, E::Add, "MainAdd", "MainAddImage", "&Add", "add", 20, "AddMenuItem", "Add", Qt::CTRL | Qt::Key_A, 0, AddTarget},
+    {3, E::Edit, "MainEdit", "MainEditImage", "&Edit", "edit", 21, "EditMenuItem", "Edit", Qt::CTRL | Qt::Key_E, 0, EditTarget},
+    {4, E::Save, "MainSave", "MainSaveImage", "&Save", "save", 22, "SaveMenuItem", "Save", Qt::CTRL | Qt::Key_S, 0, SaveTarget},
     {5, E::Cancel, "MainCancel", "MainCancelImage", "&Cancel", "cancel", 23,
-     "CancelMenuItem", "Cancel", Qt::CTRL | Qt::Key_C},
+     "CancelMenuItem", "Cancel", Qt::CTRL | Qt::Key_C, 0, CancelTarget},
     {6, E::Delete, "MainDelete", "MainDeleteImage", "&Delete", "delete", 24,
-     "DeleteMenuItem", "Delete", Qt::CTRL | Qt::Key_D},
-    {7, E::Close, "MainClose", "MainCloseImage", "C&lose", "close", 25, "CloseMenuItem", "Close", Qt::CTRL | Qt::Key_L},
-    {SidebarAddImageCommand, E::AddImage, "MainAddImageLabel", "MainAddImageImage", "Add Image", "addimage", 53},
-    {SidebarHelpCommand, E::Help, "MainHelp", "MainHelpImage", "&Help", "help", 27},
-    {SidebarExitCommand, E::Exit, "MainExit", "MainExitImage", "E&xit", "exit", 28},
+     "DeleteMenuItem", "Delete", Qt::CTRL | Qt::Key_D, 0, DeleteTarget},
+    {7, E::Close, "MainClose", "MainCloseImage", "C&lose", "close", 25, "CloseMenuItem", "Close", Qt::CTRL | Qt::Key_L, 0, CloseTarget},
+    {SidebarAddImageCommand, E::AddImage, "MainAddImageLabel", "MainAddImageImage", "Add Image", "addimage", 53,
+     nullptr, nullptr, NoKey, 0, AddImageTarget},
+    {SidebarHelpCommand, E::Help, "MainHelp", "MainHelpImage", "&Help", "help", 27, nullptr, nullptr, NoKey, 0, HelpTarget},
+    {SidebarExitCommand, E::Exit, "MainExit", "MainExitImage", "E&xit", "exit", 28, nullptr, nullptr, NoKey, 0, ExitTarget},
     {SidebarWebCommand, std::nullopt, nullptr, nullptr, nullptr, nullptr, 0,
-     "WebMenuItem", "Web", Qt::CTRL | Qt::Key_W, 26},
+     "WebMenuItem", "Web", Qt::CTRL | Qt::Key_W, 26, WebTarget},
     {SidebarWebHelpCommand, std::nullopt, nullptr, nullptr, nullptr, nullptr, 0,
-     "HelpMenuItem", "Help", Qt::CTRL | Qt::Key_H},
+     "HelpMenuItem", "Help", Qt::CTRL | Qt::Key_H, 0, WebHelpTarget},
 };
-
-// What the screen on top serves; the rest belongs to the main window.
-const TCommand TopScreenCommands[] = {
-    C::Open, C::Add, C::Edit, C::Save, C::Cancel, C::Delete, C::SaveLabels,
-    C::ExportCurrentLabels, C::Print, C::ExportCsv, C::ExportXml,
-    C::FirstRecord, C::NextRecord, C::PreviousRecord, C::LastRecord, C::Insert, C::AttachImage,
-    C::RemoveImage, C::LaunchPaint, C::Copy, C::Paste,
-    C::SortUp, C::SortDown, C::AdvancedSort, C::Filter, C::UndoSort, C::RemoveFilter, C::Find,
-    C::SelectColumns, C::BasicReport, C::BasicReportTabular,
-    C::ChangeLabels, C::CreateCustomLabels,
-};
-
-// Not built yet. Remove a command from here in the change that gives it its handler.
-const TCommand NotBuiltYet[] = {
-    // backup and restore
-    C::Backup, C::RestoreBackup,
-    // exports
-    C::ExportCsv, C::ExportXml,
-    // the user's guide
-    C::TableOfContents, C::Index,
-};
-
-template <typename T>
-bool Contains(std::span<const T> list, T value) {
-  return std::find(list.begin(), list.end(), value) != list.end();
-}
 
 }  // namespace
 
@@ -176,41 +274,44 @@ const TSidebarCommandDesign* SidebarCommand(int number) {
 }
 
 std::optional<TCommand> SidebarTarget(int number, int top, const TScreenState& screen) {
-  switch (number) {
-    case 0: return C::Folders;
-    case 1:
-      if (top == FolderScreen) return C::Open;
-      return std::nullopt;
-    case 2:
-      if (top == FolderScreen || top == AddressBookScreen || (top == ItemScreen && screen.Page != ImagesPage))
-        return C::Add;
-      return std::nullopt;
-    case 3:
-      if (top != NoScreen) return C::Edit;
-      return std::nullopt;
-    case 4:
-      if (top == AddressBookScreen) return C::Save;
-      if (top == ItemScreen) return screen.LabelMode ? C::SaveLabels : C::Save;
-      return std::nullopt;
-    case 5:
-      if (top == AddressBookScreen || top == ItemScreen) return C::Cancel;
-      return std::nullopt;
-    case 6:
-      if (top == ItemScreen && screen.Page == ImagesPage) return C::RemoveImage;
-      if (top != NoScreen) return C::Delete;
-      return std::nullopt;
-    case SidebarCloseCommand: return C::Close;
-    case SidebarWebCommand: return C::Web;
-    case SidebarWebHelpCommand: return C::WebHelp;
-    case SidebarExitCommand: return C::Exit;
-    case SidebarHelpCommand: return C::TableOfContents;
-    case SidebarAddImageCommand: return C::AttachImage;
-    default: return std::nullopt;
-  }
+  const TSidebarCommandDesign* design = SidebarCommand(number);
+  if (!design || !design->Target) return std::nullopt;
+  return design->Target(top, screen);
 }
 
-bool GoesToTopScreen(TCommand command) { return Contains<TCommand>(TopScreenCommands, command); }
+namespace {
+// Each command's line, found once.
+struct TCommandIndex {
+  std::array<const TCommandDesign*, CommandCount> Designs{};
+  QStringList Faults;
+  TCommandIndex() {
+    for (const TMenuLine& line : Lines) {
+      if (line.Kind != TMenuLine::Entry && line.Kind != TMenuLine::Command) continue;
+      const int at = static_cast<int>(line.Design.Command);
+      if (at < 0 || at >= CommandCount) {
+        Faults << QStringLiteral("a line declares no command");
+        continue;
+      }
+      if (Designs[at]) Faults << QStringLiteral("command %1 is declared twice").arg(at);
+      Designs[at] = &line.Design;
+      if (line.Kind == TMenuLine::Entry && !line.Design.Enabled)
+        Faults << QStringLiteral("%1 has no enabled rule").arg(QLatin1String(line.Design.Name));
+    }
+    for (int at = 0; at < CommandCount; ++at)
+      if (!Designs[at]) Faults << QStringLiteral("command %1 is never declared").arg(at);
+  }
+};
+const TCommandIndex& Index() {
+  static const TCommandIndex index;
+  return index;
+}
+const TCommandDesign Undeclared{};
+}  // namespace
 
-bool IsNotBuiltYet(TCommand command) { return Contains<TCommand>(NotBuiltYet, command); }
+const TCommandDesign& CommandDesign(TCommand command) {
+  const int at = static_cast<int>(command);
+  if (at < 0 || at >= CommandCount || !Index().Designs[at]) return Undeclared;
+  return *Index().Designs[at];
+}
 
-std::span<const TCommand> NotBuiltYetCommands() { return NotBuiltYet; }
+QStringList CommandTableFaults() { return Index().Faults; }

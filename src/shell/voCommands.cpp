@@ -1,5 +1,7 @@
 #include "shell/voCommands.h"
 
+#include "shell/voCommandTable.h"
+
 namespace {
 
 using E = TSidebarEntry;
@@ -7,9 +9,6 @@ using C = TCommand;
 
 void Set(TCommandState& s, E entry, bool on) { s.Sidebar[static_cast<int>(entry)] = on; }
 void Set(TCommandState& s, C command, bool on) { s.Menu[static_cast<int>(command)] = on; }
-void Set(TCommandState& s, std::initializer_list<C> commands, bool on) {
-  for (C command : commands) Set(s, command, on);
-}
 
 bool OnListPage(int page) { return page == ItemsPage || page == ViewAllPage; }
 
@@ -18,59 +17,18 @@ void DisableSidebar(TCommandState& s, int top) {
   if (top == ItemScreen) s.BuySell = false;
 }
 
-void DisableMenuItems(TCommandState& s) {
+// The menu entries by their declared rules; a submenu is enabled when one of its entries is.
+void MenuRules(const TCommandContext& c, TCommandState& s) {
   s.Menu.fill(false);
-  s.ExportMenu = s.ReportsMenu = s.Websites = false;
-  s.KeyboardWeb = s.KeyboardHelp = false;
-}
-
-void EnableNoDatabaseCommands(TCommandState& s, int top) {
-  DisableMenuItems(s);
-  DisableSidebar(s, top);
+  for (const TMenuLine& line : MenuLines()) {
+    if (line.Kind != TMenuLine::Entry) continue;
+    const TCommandDesign& d = line.Design;
+    const bool on = c.DatabaseOpen ? d.Enabled(c) : d.WithoutDatabase;
+    Set(s, d.Command, on);
+    if (on && line.Menu == TMenuId::Export) s.ExportMenu = true;
+    if (on && line.Menu == TMenuId::Reports) s.ReportsMenu = true;
+  }
   s.Websites = true;
-  Set(s, {C::TableOfContents, C::Index, C::WebHelp, C::About, C::ChangeProgramName,
-          C::ChangeProgramImage, C::RestoreDefaults, C::NewDatabase, C::OpenDatabase,
-          C::RestoreBackup, C::Exit, C::LocationAndName},
-      true);
-  Set(s, E::Help, true);
-  Set(s, E::Exit, true);
-}
-
-void DatabaseMenuRules(const TCommandContext& c, TCommandState& s) {
-  const TScreenState& x = c.Top == NoScreen ? TScreenState{} : c.Screen;
-  const bool items = c.Top == ItemScreen;
-  const bool book = c.Top == AddressBookScreen;
-  const bool listPage = items && OnListPage(x.Page);
-  const bool recordPage = items && (x.Page == ItemsPage || x.Page == ImagesPage);
-
-  Set(s, C::AddressBook, !c.AddressBookOnStack);
-  Set(s, {C::NewDatabase, C::OpenDatabase, C::CloseDatabase, C::SaveDatabaseAs,
-          C::ImportCustomLabels, C::DeleteCustomLabels, C::PrintSetup, C::Exit,
-          C::LocationAndName, C::ChangeProgramName, C::ChangeProgramImage, C::RestoreDefaults,
-          C::TableOfContents, C::Index, C::WebHelp, C::About},
-      true);
-  s.Websites = true;
-  Set(s, C::ExportCurrentLabels, items && !x.LabelMode);
-  Set(s, C::Print, (book || items) && !(items && x.LabelMode));
-  Set(s, {C::Backup, C::RestoreBackup}, c.Top == NoScreen);
-  const bool exportable = (book || items) && x.Browsing;
-  s.ExportMenu = exportable;
-  Set(s, {C::ExportCsv, C::ExportXml}, exportable);
-  Set(s, {C::FirstRecord, C::PreviousRecord}, recordPage && x.Position > 1);
-  Set(s, {C::NextRecord, C::LastRecord}, recordPage && x.Position < x.Count);
-  Set(s, C::Insert, listPage && x.Browsing);
-  Set(s, C::AttachImage, items && x.Browsing && x.Rows);
-  Set(s, {C::RemoveImage, C::LaunchPaint},
-      items && x.Page == ImagesPage && x.Browsing && x.Rows && x.ItemHasPictures);
-  Set(s, C::Copy, listPage && x.Browsing && x.Rows);
-  Set(s, C::Paste, listPage && x.Browsing && x.RecordCopied);
-  Set(s, {C::SortUp, C::SortDown, C::UndoSort}, c.Top == FolderScreen || (listPage && x.Browsing));
-  Set(s, {C::AdvancedSort, C::Filter, C::RemoveFilter}, listPage && x.Browsing);
-  Set(s, C::Find, (listPage && x.Browsing) || (book && x.Browsing));
-  Set(s, C::SelectColumns, items && x.Page == ViewAllPage && x.Browsing);
-  s.ReportsMenu = items && x.Browsing;
-  Set(s, {C::BasicReport, C::BasicReportTabular}, items && x.Browsing);
-  Set(s, {C::ChangeLabels, C::CreateCustomLabels}, items && x.Page == ItemsPage && x.Browsing);
 }
 
 }  // namespace
@@ -129,10 +87,15 @@ TCommandState ComputeCommandState(const TCommandContext& c) {
     default:
       break;
   }
-  if (c.DatabaseOpen)
-    DatabaseMenuRules(c, s);
-  else
-    EnableNoDatabaseCommands(s, c.Top);
+  if (!c.DatabaseOpen) {
+    // Without a database only Help and Exit stay in the sidebar, and the keyboard's Web
+    // and Help go too.
+    DisableSidebar(s, c.Top);
+    s.KeyboardWeb = s.KeyboardHelp = false;
+    Set(s, E::Help, true);
+    Set(s, E::Exit, true);
+  }
+  MenuRules(c, s);
   s.EnableItemPages = c.Top == ItemScreen;
   return s;
 }

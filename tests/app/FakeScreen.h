@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "shell/TScreen.h"
+#include "shell/voCommandTable.h"
 
 inline void PrintTo(TCommand command, std::ostream* out) {
   *out << "TCommand(" << static_cast<int>(command) << ")";
@@ -41,6 +42,7 @@ public:
   void RegisterCommands(TCommandHandlers& handlers) override {
     for (int i = 0; i < CommandCount; ++i) {
       const auto command = static_cast<TCommand>(i);
+      if (!GoesToTopScreen(command)) continue;
       handlers.On(command, [this, command] { Commands.append(command); });
     }
   }

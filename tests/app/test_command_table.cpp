@@ -1,5 +1,6 @@
-// The menus, the hidden keyboard menu and the sidebar as they are built, and the walk over
-// every entry: each one chosen while enabled does something, or says it is not built yet.
+// The menus and the sidebar as they are built from the command table, the enabled rules, and
+// the walk over every entry: each one chosen while enabled does something, or says it is not
+// built yet.
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -15,156 +16,135 @@
 #include "shell/voCommandTable.h"
 #include "support/TMainOverDatabase.h"
 
-namespace {
-
-// A hint by its catalogue number where it is one text of the catalogue.
-QString Hint(const QString& text) {
-  if (text.isEmpty()) return {};
-  const int number = FindMessageNumber(text);
-  return number > 0 ? QString::number(number) : text;
-}
-
-// One line per menu entry: object name, caption, hint, shortcut; "-" for a separator, a
-// submenu's entries indented under it.
-void Outline(const QMenu* menu, const QString& indent, QStringList& lines) {
-  for (QAction* action : menu->actions()) {
-    if (action->isSeparator()) {
-      lines << indent + QStringLiteral("-");
-      continue;
+// The menus as the window builds them follow the declarations line for line.
+TEST_F(MainWindowTest, EveryDeclaredEntryIsBuiltInItsMenuInItsPlace) {
+  EXPECT_EQ(CommandTableFaults(), QStringList());
+  EXPECT_EQ(Main->CommandFaults(), QStringList());
+  for (const TMenuDesign& design : MenuDesigns()) {
+    if (design.Id == TMenuId::Websites || design.Id == TMenuId::Edit) continue;  // not from the lines
+    QStringList expected;
+    for (const TMenuLine& line : MenuLines()) {
+      if (line.Menu != design.Id) continue;
+      if (line.Kind == TMenuLine::Separator) expected << QStringLiteral("-");
+      if (line.Kind == TMenuLine::Submenu) expected << QString::fromLatin1(MenuDesign(line.Opens).Name);
+      if (line.Kind != TMenuLine::Entry) continue;
+      const TCommandDesign& d = line.Design;
+      const QString hint = d.Hint == 0 ? QString()
+                           : d.HintValue ? FormatMessage(d.Hint, QString::fromUtf8(d.HintValue))
+                                         : GetMessage(d.Hint);
+      expected << QStringList{QString::fromLatin1(d.Name), QString::fromUtf8(d.Caption), hint,
+                              QKeySequence(d.Shortcut).toString()}
+                      .join(QStringLiteral(" | "));
     }
-    lines << indent + QStringList{action->objectName(), action->text(), Hint(action->statusTip()),
-                                  action->shortcut().toString()}
-                          .join(QStringLiteral(" | "));
-    if (action->menu()) Outline(action->menu(), indent + QStringLiteral("  "), lines);
-  }
-}
-
-}  // namespace
-
-// Menu bar, top menus with their entries, then the sidebar entries with their hints.
-TEST_F(MainWindowTest, TheMenusKeepTheirEntriesOrderSeparatorsHintsAndShortcuts) {
-  QStringList lines;
-  for (QMenu* menu : Main->TopMenus()) {
-    lines << QStringList{menu->objectName(), menu->title(), Hint(menu->menuAction()->statusTip())}.join(" | ");
-    Outline(menu, QStringLiteral("  "), lines);
+    auto* menu = Main->findChild<QMenu*>(QString::fromLatin1(design.Name));
+    ASSERT_NE(menu, nullptr) << design.Name;
+    QStringList built;
+    for (QAction* action : menu->actions()) {
+      if (action->isSeparator())
+        built << QStringLiteral("-");
+      else if (action->menu())
+        built << action->menu()->objectName();
+      else
+        built << QStringList{action->objectName(), action->text(), action->statusTip(), action->shortcut().toString()}
+                     .join(QStringLiteral(" | "));
+    }
+    EXPECT_EQ(built, expected) << design.Name;
   }
   QStringList bar;
   for (QAction* action : Main->menuBar()->actions()) bar << action->text();
-  lines.prepend(bar.join(QStringLiteral(",")));
-  for (int i = 0; i < SidebarEntryCount; ++i) {
-    TSidebarButton& entry = Main->SidebarEntry(static_cast<TSidebarEntry>(i));
-    lines << QStringList{entry.Label().objectName(), entry.Image().objectName(), entry.Caption(),
-                         Hint(entry.Label().statusTip()), Hint(entry.Image().statusTip())}
-                 .join(QStringLiteral(" | "));
+  EXPECT_EQ(bar.join(QStringLiteral(",")), QStringLiteral("&File,&Record,&Database,&Customizer,&Websites,&Help"));
+  for (const TSidebarCommandDesign& d : SidebarCommands()) {
+    if (!d.Entry) continue;
+    TSidebarButton& entry = Main->SidebarEntry(*d.Entry);
+    EXPECT_EQ(entry.Label().objectName(), QString::fromLatin1(d.Label));
+    EXPECT_EQ(entry.Image().objectName(), QString::fromLatin1(d.Picture));
+    EXPECT_EQ(entry.Label().statusTip(), GetMessage(d.Hint)) << d.Label;
   }
-  // As the window was before the menus were built from the command table.
-  const QString expected = QString::fromUtf8(R"(&File,&Record,&Database,&Customizer,&Websites,&Help
-FileMenu | &File | 1
-  NewDatabaseMenuItem | New Database | 1610 | 
-  OpenDatabaseMenuItem | Open Database | 1606 | 
-  CloseDatabaseMenuItem | Close Database | 1607 | 
-  SaveDatabaseAsMenuItem | Save Database As | 1611 | 
-  -
-  AddressBookMenuItem | &Address Book | 5 | 
-  -
-  ImportCustomLabelsMenuItem | Import Custom Folder/Labels Template | 1565 | 
-  ExportCurrentLabelsMenuItem | Export Custom Folder/Labels Template | 1566 | 
-  -
-  DeleteCustomLabelsMenuItem | Delete Custom Folder/Labels from the Database | 1571 | 
-  -
-  PrintSetupMenuItem | Print &Setup | 6 | 
-  PrintMenuItem | &Print | 7 | 
-  -
-  BackupMenuItem | Backup | 60 | 
-  RestoreBackupMenuItem | Restore Backup | 1596 | 
-  -
-  ExportMenuItemAction | Export ... | 1591 | 
-    CSVFormat | CSV Document | 1592 | 
-    XMLFormat | XML Document | 1593 | 
-  -
-  ExitMenuItem | Exit | 28 | Ctrl+X
-EditMenu | &Edit | 
-  FolderMenuItem | Folder |  | Ctrl+F
-  OpenMenuItem | Open |  | Ctrl+O
-  AddMenuItem | Add |  | Ctrl+A
-  EditMenuItem | Edit |  | Ctrl+E
-  SaveMenuItem | Save |  | Ctrl+S
-  CancelMenuItem | Cancel |  | Ctrl+C
-  DeleteMenuItem | Delete |  | Ctrl+D
-  CloseMenuItem | Close |  | Ctrl+L
-  WebMenuItem | Web | 26 | Ctrl+W
-  HelpMenuItem | Help |  | Ctrl+H
-RecordMenu | &Record | 2
-  FirstRecordMenuItem | First | 1598 | 
-  NextRecordMenuItem | Next | 1599 | 
-  PreviousRecordMenuItem | Previous | 1600 | 
-  LastRecordMenuItem | Last | 1601 | 
-  -
-  InsertMenuItem | &Insert | 9 | 
-  -
-  AttachImageMenuItem | Add Ima&ge | 53 | 
-  RemoveImageMenuItem | &Delete Image | 54 | 
-  LaunchMsPaintMenuItem | Open in Picture Program | Launch Microsoft ® Paint to view/edit an image | 
-  -
-  CopyMenuItem | Copy | 10 | F5
-  PasteMenuItem | Paste | 11 | F6
-DatabaseMenu | &Database | 3
-  SortUpMenuItem | Sort Up | 1602 | 
-  SortDownMenuItem | Sort Down | 1603 | 
-  AdvancedSortMenuItem | Advanced Sort | 13 | 
-  FilterMenuItem | &Filter | 16 | 
-  -
-  UndoSortMenuItem | &Undo Sort | 14 | 
-  -
-  RemoveFilterMenuItem | &Remove Filter | 15 | 
-  FindMenuItem | Find | 12 | 
-  -
-  SelectColumnsMenuItem | Setup &Columns on View All Page | 17 | 
-  -
-  ReportsMenuItemAction | &Reports | 49 | 
-    BasicReportMenuItem | &Basic Report | 67 | 
-    BasicReportTabularMenuItem | Basic &Report (Tabular) | 68 | 
-  -
-  LocationAndNameMenuItem | Show the Database Location and Filename | 1609 | 
-CustomizeMenu | &Customizer | 1573
-  ChangeProgramNameMenuItem | Change Program Name | 1564 | 
-  ChangeProgramImageMenuItem | Change Program Image | 1574 | 
-  RestoreDefaultsMenuItem | Restore Defaults | 1575 | 
-  -
-  ChangeLabelsMenuItem | Change Labels | 71 | 
-  CreateCustomLabelsMenuItem | Create Custom Labels | 1560 | 
-WebsitesMenu | &Websites | 
-  OnlineStorageMenu | Online Storage |  | 
-    DropBoxMenuItem | www.dropbox.com |  | 
-    GoogleDocsMenuItem | docs.google.com |  | 
-    MozyMenuItem | www.mozy.com |  | 
-  WebHostingMenu | Web Hosting |  | 
-    HostMonsterMenuItem | www.hostmonster.com |  | 
-  WebsiteTemplatesMenu | Website Templates |  | 
-    TemplateMonsterMenuItem | www.templatemonster.com |  | 
-  BooksandSuppliesMenu | Books and Supplies |  | 
-    BooksShopMenuItem | books.quarrydell.com |  | 
-    SuppliesShopMenuItem | supplies.quarrydell.com |  | 
-    AlbumsShopMenuItem | albums.quarrydell.com |  | 
-HelpMenu | &Help | 4
-  TableOfContentsMenuItem | Table of Contents | 1604 | 
-  IndexMenuItem | Index | 1605 | 
-  -
-  WebHelpMenuItem | Web Help | 56 | 
-  -
-  AboutMenuItem | &About |  | 
-MainRun | MainRunImage | &Folders | 18 | 18
-MainOpen | MainOpenImage | &Open | 19 | 19
-MainAdd | MainAddImage | &Add | 20 | 20
-MainEdit | MainEditImage | &Edit | 21 | 21
-MainSave | MainSaveImage | &Save | 22 | 22
-MainCancel | MainCancelImage | &Cancel | 23 | 23
-MainDelete | MainDeleteImage | &Delete | 24 | 24
-MainClose | MainCloseImage | C&lose | 25 | 25
-MainAddImageLabel | MainAddImageImage | Add Image | 53 | 53
-MainHelp | MainHelpImage | &Help | 27 | 27
-MainExit | MainExitImage | E&xit | 28 | 28)");
-  EXPECT_EQ(lines, expected.split(QLatin1Char('\n')));
+}
+
+// A handler registered where the table does not route its command would never run: the
+// window reports it.
+TEST_F(MainWindowTest, AHandlerForACommandRoutedElsewhereIsAFault) {
+  EXPECT_EQ(Main->CommandFaults(), QStringList());
+  Main->SetCommandHandler(TCommand::SortUp, [] {});  // a top-screen command, taken by the window
+  ASSERT_EQ(Main->CommandFaults().size(), 1);
+  EXPECT_TRUE(Main->CommandFaults().first().contains(QStringLiteral("routes elsewhere")));
+}
+
+namespace {
+TCommandContext Context(int top, bool database = true) {
+  TCommandContext c;
+  c.DatabaseOpen = database;
+  c.Top = top;
+  c.FoldersOnStack = top == FolderScreen || top == ItemScreen;
+  c.Screen.Browsing = true;
+  c.Screen.Rows = true;
+  c.Screen.Position = 1;
+  c.Screen.Count = 2;
+  return c;
+}
+}  // namespace
+
+// The enabled rules in the states that tell them apart.
+TEST(CommandRules, EachStateEnablesWhatItsRulesSay) {
+  using C = TCommand;
+  struct TCase {
+    const char* Name;
+    TCommandContext Context;
+    std::vector<C> On;
+    std::vector<C> Off;
+  };
+  auto items = [](auto change) {
+    TCommandContext c = Context(ItemScreen);
+    change(c.Screen);
+    return c;
+  };
+  TCommandContext noDatabase = Context(NoScreen, false);
+  TCommandContext bookOpen = Context(NoScreen);
+  bookOpen.AddressBookOnStack = true;
+  const std::vector<TCase> cases = {
+      {"no database", noDatabase,
+       {C::NewDatabase, C::OpenDatabase, C::RestoreBackup, C::Exit, C::About, C::LocationAndName, C::TableOfContents},
+       {C::CloseDatabase, C::Backup, C::AddressBook, C::Print, C::SortUp, C::PrintSetup}},
+      {"database, no screen", Context(NoScreen),
+       {C::Backup, C::RestoreBackup, C::AddressBook, C::CloseDatabase, C::PrintSetup},
+       {C::Print, C::ExportCsv, C::SortUp, C::Insert, C::BasicReport}},
+      {"address book on the stack", bookOpen, {C::Backup}, {C::AddressBook}},
+      {"folder list", Context(FolderScreen), {C::SortUp, C::SortDown, C::UndoSort}, {C::Backup, C::Filter, C::Print, C::Find}},
+      {"item 1 of 2", Context(ItemScreen),
+       {C::NextRecord, C::LastRecord, C::Insert, C::Copy, C::Filter, C::Find, C::Print, C::ExportCsv, C::BasicReport,
+        C::ChangeLabels, C::AttachImage},
+       {C::FirstRecord, C::PreviousRecord, C::Paste, C::SelectColumns, C::RemoveImage, C::Backup}},
+      {"item 2 of 2, a record copied", items([](TScreenState& x) { x.Position = 2; x.RecordCopied = true; }),
+       {C::FirstRecord, C::PreviousRecord, C::Paste},
+       {C::NextRecord, C::LastRecord}},
+      {"editing an item", items([](TScreenState& x) { x.Browsing = false; x.Editing = true; }),
+       {C::Print, C::ExportCurrentLabels},
+       {C::Insert, C::Copy, C::Find, C::ExportCsv, C::BasicReport, C::AttachImage, C::ChangeLabels}},
+      {"label editor", items([](TScreenState& x) { x.LabelMode = true; }), {}, {C::Print, C::ExportCurrentLabels}},
+      {"View All", items([](TScreenState& x) { x.Page = ViewAllPage; }),
+       {C::SelectColumns, C::Insert, C::Find},
+       {C::FirstRecord, C::NextRecord, C::ChangeLabels}},
+      {"Images, a picture", items([](TScreenState& x) { x.Page = ImagesPage; x.ItemHasPictures = true; }),
+       {C::RemoveImage, C::LaunchPaint, C::NextRecord},
+       {C::Insert, C::Copy, C::Find, C::SortUp}},
+      {"Images, no picture", items([](TScreenState& x) { x.Page = ImagesPage; }), {C::AttachImage},
+       {C::RemoveImage, C::LaunchPaint}},
+      {"Totals", items([](TScreenState& x) { x.Page = TotalsPage; }), {C::BasicReport},
+       {C::NextRecord, C::FirstRecord, C::Insert}},
+      {"address book", Context(AddressBookScreen), {C::Find, C::Print, C::ExportXml},
+       {C::Insert, C::SortUp, C::BasicReport, C::NextRecord}},
+  };
+  for (const TCase& c : cases) {
+    const TCommandState state = ComputeCommandState(c.Context);
+    for (C command : c.On) EXPECT_TRUE(state.MenuOn(command)) << c.Name << ": " << CommandDesign(command).Name;
+    for (C command : c.Off) EXPECT_FALSE(state.MenuOn(command)) << c.Name << ": " << CommandDesign(command).Name;
+    // A submenu is enabled exactly when one of its entries is.
+    EXPECT_EQ(state.ExportMenu, state.MenuOn(C::ExportCsv) || state.MenuOn(C::ExportXml)) << c.Name;
+    EXPECT_EQ(state.ReportsMenu, state.MenuOn(C::BasicReport)) << c.Name;
+  }
+  EXPECT_FALSE(ComputeCommandState(noDatabase).KeyboardWeb);
+  EXPECT_TRUE(ComputeCommandState(Context(NoScreen)).KeyboardWeb);
 }
 
 namespace {
@@ -222,8 +202,8 @@ protected:
       SeenEnabled.insert(entry);
     };
     for (const TMenuLine& line : MenuLines())
-      if (line.Kind == TMenuLine::Entry && Main->Action(line.Command)->isEnabled())
-        note(QString::fromLatin1(line.Name), line.Command);
+      if (line.Kind == TMenuLine::Entry && Main->Action(line.Design.Command)->isEnabled())
+        note(QString::fromLatin1(line.Design.Name), line.Design.Command);
     int key = 0;
     for (const TSidebarCommandDesign& d : SidebarCommands()) {
       if (d.KeyName && Main->KeyboardAction(key++)->isEnabled())
@@ -287,14 +267,17 @@ TEST_F(CommandWalkTest, EveryEnabledEntryHasAHandlerOrIsListedAsNotBuiltYet) {
   // The walk reaches every entry, except those of commands listed as not built yet whose
   // rules need what is not there (a picture to remove).
   for (const TMenuLine& line : MenuLines())
-    if (line.Kind == TMenuLine::Entry && !IsNotBuiltYet(line.Command))
-      EXPECT_TRUE(SeenEnabled.contains(QString::fromLatin1(line.Name))) << line.Name << " never enabled in the walk";
+    if (line.Kind == TMenuLine::Entry && !line.Design.Pending)
+      EXPECT_TRUE(SeenEnabled.contains(QString::fromLatin1(line.Design.Name)))
+          << line.Design.Name << " never enabled in the walk";
   for (const TSidebarCommandDesign& d : SidebarCommands()) {
     if (d.KeyName) EXPECT_TRUE(SeenEnabled.contains(QString::fromLatin1(d.KeyName))) << d.KeyName;
     if (d.Entry) EXPECT_TRUE(SeenEnabled.contains(QString::fromLatin1(d.Label))) << d.Label;
   }
 
-  for (TCommand command : NotBuiltYetCommands()) {
+  for (const TMenuLine& line : MenuLines()) {
+    if (!line.Design.Pending) continue;
+    const TCommand command = line.Design.Command;
     const auto found = Routes.find(static_cast<int>(command));
     if (found == Routes.end()) continue;
     EXPECT_TRUE(found->second.count(static_cast<int>(TMain::TRoute::NotBuiltYet)))
