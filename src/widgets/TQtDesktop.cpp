@@ -191,6 +191,9 @@ bool TQtDesktop::PageSetup(QPageLayout& page) {
 
 bool TQtDesktop::ChoosePrinter(QPrinter& printer) {
   QPrintDialog dialog(&printer, ParentWindow());
+  // A report sets its pages as the printer's range; the user may pick some of them.
+  dialog.setOption(QAbstractPrintDialog::PrintPageRange, printer.toPage() > 0);
+  if (printer.toPage() > 0) dialog.setMinMax(1, printer.toPage());
   return dialog.exec() == QDialog::Accepted;
 }
 

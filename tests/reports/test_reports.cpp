@@ -178,3 +178,14 @@ TEST_F(ReportsTest, TabularReportPrintsALinePerCoinUnderTheFolderCaptions) {
   };
   for (const TExpected& e : summary) ExpectPlaced(pages[1], e);
 }
+
+TEST_F(ReportsTest, AnEmptyFolderPrintsOnePageWithZeroTotals) {
+  OpenFolder(QStringLiteral("Coins"));
+  for (TCommand report : {TCommand::BasicReport, TCommand::BasicReportTabular}) {
+    const QList<TPdfPage> pages = ReportPages(report);
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(FindPhrase(pages[0], QStringLiteral("Page 1 of 1")));
+    EXPECT_EQ(NextOnLine(pages[0], QStringLiteral("Grand Total Cost =")), QStringLiteral("$0.00"));
+    EXPECT_EQ(NextOnLine(pages[0], QStringLiteral("Grand Total Estimated Value =")), QStringLiteral("$0.00"));
+  }
+}
