@@ -344,3 +344,17 @@ TEST_F(ReportsTest, PrintPrintsAPictureOfTheItemScreenOrTheAddressBookScaledToTh
     EXPECT_NEAR(images[0].Width / images[0].XPpi, (215.9 - 2 * Margin) / 25.4, 0.05) << c.Name;
   }
 }
+
+TEST_F(ReportsTest, APdfThatCannotBeWrittenIsReportedWithItsFile) {
+  AddCoins(3);
+  OpenFolder(QStringLiteral("Coins"));
+  const QString path = Temp.File(QStringLiteral("no such folder/report.pdf"));
+  Desktop.AnswerModal([](QDialog& dialog) { dialog.findChild<QPushButton*>(QStringLiteral("PdfButton"))->click(); });
+  Desktop.AnswerFile(path);
+  Desktop.AnswerButton(TButton::OK);
+  ASSERT_TRUE(Main->RunCommand(TCommand::BasicReport));
+  ASSERT_EQ(Desktop.Messages().size(), 1);
+  EXPECT_TRUE(Desktop.Messages().first().contains(path)) << Desktop.Messages().first().toStdString();
+  EXPECT_FALSE(QFileInfo::exists(path));
+  EXPECT_FALSE(Main->SuppressCommandUpdates());
+}
