@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include "voBenchSupport.h"
 #include "data/db/voDatabase.h"
 #include "data/db/voDbCreator.h"
 #include "data/folders/voFolderSort.h"
@@ -20,8 +21,9 @@ struct TManyFolders {
     TFolderStore store(Database);
     QSqlQuery(Database.Connection()).exec(QStringLiteral("PRAGMA synchronous = OFF"));  // setup speed only
     for (int i = 0; i < 2000; ++i)
-      store.AddFolder((i % 2 ? QStringLiteral("coins %1") : QStringLiteral("Stamps %1")).arg((i * 7919) % 2000),
-                      QStringLiteral("Generic"), QDate(2020, 1, 1));
+      Require(store.AddFolder((i % 2 ? QStringLiteral("coins %1") : QStringLiteral("Stamps %1")).arg((i * 7919) % 2000),
+                              QStringLiteral("Generic"), QDate(2020, 1, 1)) > 0,
+              "AddFolder");
   }
 };
 TManyFolders& Fixture() {

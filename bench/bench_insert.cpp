@@ -43,7 +43,7 @@ void BM_InsertAtTopOfLargeFolder(benchmark::State& state) {
     undo.addBindValue(BenchLargeFolderKey);
     undo.addBindValue(point);
     undo.exec();
-    form.Rowset().RequeryItems();
+    Require(static_cast<bool>(form.Rowset().RequeryItems()), "RequeryItems");
     state.ResumeTiming();
   }
   state.counters["rows"] = form.Rowset().RecordCount();
@@ -57,7 +57,7 @@ void BM_RenumberStatementOfLargeFolder(benchmark::State& state) {
   if (path.isEmpty() || !database.Connect(path))
     return state.SkipWithError("the benchmark database could not be made or opened");
   TItemRowset rowset(database);
-  rowset.OpenFolder(BenchLargeFolderKey);
+  Require(static_cast<bool>(rowset.OpenFolder(BenchLargeFolderKey)), "OpenFolder");
   for (auto _ : state) {
     if (!rowset.RenumberFrom(0)) state.SkipWithError("the renumbering failed");
     state.PauseTiming();

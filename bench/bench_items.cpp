@@ -33,7 +33,7 @@ void Navigate(benchmark::State& state, Move move) {
   auto database = OpenBenchDatabase(state);
   if (!database) return;
   TItemRowset rowset(*database);
-  rowset.OpenFolder(BenchLargeFolderKey);
+  Require(static_cast<bool>(rowset.OpenFolder(BenchLargeFolderKey)), "OpenFolder");
   rowset.MoveTo(BenchLargeFolderItems / 2);
   for (auto _ : state) {
     rowset.DropRowCache();
@@ -68,12 +68,12 @@ QString Pragma(TDatabase& database, const QString& pragma) {
 
 void SaveEditedRecord(benchmark::State& state, TDatabase& database) {
   TItemRowset rowset(database);
-  rowset.OpenFolder(BenchLargeFolderKey);
+  Require(static_cast<bool>(rowset.OpenFolder(BenchLargeFolderKey)), "OpenFolder");
   rowset.MoveTo(BenchLargeFolderItems / 2);
   int round = 0;
   for (auto _ : state) {
     rowset.EditRecord();
-    rowset.SetFieldText(QStringLiteral("FDescription"), ++round % 2 ? QStringLiteral("re-graded") : QStringLiteral("graded"));
+    Require(static_cast<bool>(rowset.SetFieldText(QStringLiteral("FDescription"), ++round % 2 ? QStringLiteral("re-graded") : QStringLiteral("graded"))), "SetFieldText");
     if (!rowset.SaveRecord()) state.SkipWithError("save failed");
   }
   state.SetLabel(("journal " + Pragma(database, QStringLiteral("journal_mode")) + ", synchronous " +
@@ -116,7 +116,7 @@ void BM_TotalsTabOfLargeFolder(benchmark::State& state) {
   auto database = OpenBenchDatabase(state);
   if (!database) return;
   TItemRowset rowset(*database);
-  rowset.OpenFolder(BenchLargeFolderKey);
+  Require(static_cast<bool>(rowset.OpenFolder(BenchLargeFolderKey)), "OpenFolder");
   for (auto _ : state) benchmark::DoNotOptimize(rowset.ComputeTotals());
 }
 BENCHMARK(BM_TotalsTabOfLargeFolder)->Unit(benchmark::kMillisecond);
@@ -126,9 +126,9 @@ void BM_SortLargeFolderByItem(benchmark::State& state) {
   auto database = OpenBenchDatabase(state);
   if (!database) return;
   TItemRowset rowset(*database);
-  rowset.OpenFolder(BenchLargeFolderKey);
+  Require(static_cast<bool>(rowset.OpenFolder(BenchLargeFolderKey)), "OpenFolder");
   bool descending = false;
-  for (auto _ : state) rowset.SortItems(QStringLiteral("FItem"), descending = !descending);
+  for (auto _ : state) Require(static_cast<bool>(rowset.SortItems(QStringLiteral("FItem"), descending = !descending)), "SortItems");
 }
 BENCHMARK(BM_SortLargeFolderByItem)->Unit(benchmark::kMillisecond);
 
@@ -143,7 +143,7 @@ void BM_MemoryWithLargeFolderOpen(benchmark::State& state) {
     auto database = OpenBenchDatabase(state);
     if (!database) return;
     TItemRowset rowset(*database);
-    rowset.OpenFolder(BenchLargeFolderKey);
+    Require(static_cast<bool>(rowset.OpenFolder(BenchLargeFolderKey)), "OpenFolder");
     for (int i = 0; i < 2000; ++i) {
       rowset.NextRecord();
       benchmark::DoNotOptimize(rowset.CurrentRecord());

@@ -176,7 +176,7 @@ struct TStripFill : TPictureDatabase {
   bool Open() {
     if (!TPictureDatabase::Open(1, PictureCount)) return false;
     Items = std::make_unique<TItemRowset>(Database);
-    Items->OpenFolder(FolderKey);
+    Require(static_cast<bool>(Items->OpenFolder(FolderKey)), "OpenFolder");
     if (!Items->MoveTo(1)) return false;
     Images = std::make_unique<TImageCommands>(*Items, Database, Desktop);
     return true;

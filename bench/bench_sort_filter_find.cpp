@@ -25,12 +25,12 @@ void BM_SortLargeFolderByText(benchmark::State& state) {
   auto database = OpenBenchDatabase(state);
   if (!database) return;
   TItemRowset rowset(*database);
-  rowset.OpenFolder(BenchLargeFolderKey);
+  Require(static_cast<bool>(rowset.OpenFolder(BenchLargeFolderKey)), "OpenFolder");
   bool descending = false;
   for (auto _ : state) {
     descending = !descending;
     rowset.DropRowCache();
-    rowset.SortItems(QStringLiteral("FItem"), descending);
+    Require(static_cast<bool>(rowset.SortItems(QStringLiteral("FItem"), descending)), "SortItems");
     benchmark::DoNotOptimize(rowset.RowAt(0));
   }
   state.counters["rows"] = rowset.RecordCount();
@@ -41,10 +41,10 @@ void BM_SortLargeFolderByDate(benchmark::State& state) {
   auto database = OpenBenchDatabase(state);
   if (!database) return;
   TItemRowset rowset(*database);
-  rowset.OpenFolder(BenchLargeFolderKey);
+  Require(static_cast<bool>(rowset.OpenFolder(BenchLargeFolderKey)), "OpenFolder");
   for (auto _ : state) {
     rowset.DropRowCache();
-    rowset.SortItems(QStringLiteral("FDateAcquired"), true);
+    Require(static_cast<bool>(rowset.SortItems(QStringLiteral("FDateAcquired"), true)), "SortItems");
     benchmark::DoNotOptimize(rowset.RowAt(0));
   }
 }
@@ -64,7 +64,7 @@ void BM_FilterLargeFolderTwoAndRows(benchmark::State& state) {
   };
   for (auto _ : state) {
     rowset.DropRowCache();
-    commands.ApplyFilter(rows, field);
+    Require(commands.ApplyFilter(rows, field).Applied, "ApplyFilter");
     benchmark::DoNotOptimize(rowset.RowAt(0));
   }
   state.counters["rows"] = rowset.RecordCount();
@@ -98,7 +98,7 @@ void BM_ScrollGridTopToBottom(benchmark::State& state) {
   auto database = OpenBenchDatabase(state);
   if (!database) return;
   TItemRowset rowset(*database);
-  rowset.OpenFolder(BenchLargeFolderKey);
+  Require(static_cast<bool>(rowset.OpenFolder(BenchLargeFolderKey)), "OpenFolder");
   const double before = ResidentMegabytes();
   TViewAllPage page(rowset, [](const QString& column) { return column; });
   page.resize(1200, 800);
@@ -129,7 +129,8 @@ void BM_SaveLayout(benchmark::State& state) {
     layout[0].Width = layout[0].Width == 80 ? 90 : 80;
     if (!SaveColumnLayout(database->Connection(), BenchLargeFolderKey, layout)) state.SkipWithError("save failed");
   }
-  SaveDefaultColumns(database->Connection(), BenchLargeFolderKey);
+  // Puts the folder back as it was for the other benchmarks.
+  if (!SaveDefaultColumns(database->Connection(), BenchLargeFolderKey)) state.SkipWithError("restore failed");
 }
 BENCHMARK(BM_SaveLayout)->Unit(benchmark::kMillisecond);
 

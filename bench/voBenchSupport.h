@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdio>
+#include <cstdlib>
 // What the benchmarks share: a connection to the generated database, the process's resident
 // memory, a desktop that asks nothing, and the main window's part reduced to what the item
 // screen asks of it.
@@ -52,3 +54,11 @@ public:
   bool PageSetup(QPageLayout&) override { return false; }
   bool ChoosePrinter(QPrinter&) override { return false; }
 };
+
+// Stops the run when a step the measurement stands on failed: a figure over rows that were
+// never read would mean nothing.
+inline void Require(bool ok, const char* what) {
+  if (ok) return;
+  std::fprintf(stderr, "benchmark set-up failed: %s\n", what);
+  std::abort();
+}

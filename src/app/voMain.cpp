@@ -40,6 +40,7 @@
 #include "screens/items/voFilterDialog.h"
 #include "screens/items/voSortDialog.h"
 #include "screens/items/voItems.h"
+#include "dialogs/voCustomLabelCommands.h"
 #include "dialogs/voDeleteCustomLabels.h"
 #include "dialogs/voLabelSelector.h"
 #include "data/labels/voLabelSets.h"
@@ -279,11 +280,10 @@ void TMain::CreateWindows() {
   // One Find dialog for every screen that searches.
   FindDialogWindow = std::make_unique<TFindDialog>(Desktop, this);
   ItemFormWindow->AttachDialogs({DataChangedDialogWindow.get(), LabelSelectorDialog.get(), GetCollectionOfDialog.get(),
-                                 DeleteCustomLabelsDialog.get(), SelectColumnsDialog.get(), SortDialog.get(),
-                                 FilterDialog.get(), FindDialogWindow.get()});
+                                 SelectColumnsDialog.get(), SortDialog.get(), FilterDialog.get(),
+                                 FindDialogWindow.get()});
   // Label files and deleting custom sets work whichever screen is on top.
-  SetCommandHandler(TCommand::ImportCustomLabels, [this] { ItemFormWindow->ImportCustomLabelsMenuItemClick(); });
-  SetCommandHandler(TCommand::DeleteCustomLabels, [this] { ItemFormWindow->DeleteCustomLabelsMenuItemClick(); });
+  CustomLabelCommands = std::make_unique<TCustomLabelCommands>(Desktop, Db, *this, *DeleteCustomLabelsDialog);
   AddressFormWindow = std::make_unique<TAddressForm>(*this, Desktop, Db, DataChangedDialogWindow.get(),
                                                      FindDialogWindow.get());
   SetScreen(AddressBookScreen, AddressFormWindow.get());
@@ -337,28 +337,7 @@ void TMain::changeEvent(QEvent* event) {
 bool TMain::OpenDatabase(const QString& path) { return DatabaseCommands->OpenDatabase(path); }
 
 void TMain::OpenLastDatabase() {
-  const QString path = Registry.GetDataBaseFullPath();
-  if (path.isEmpty() || !QFileInfo(path).isFile()) return;
-  QString failure;
-  try {
-    OpenDatabase(Registry.GetDataBaseFullPath());
-  } catch (const std::exception& error) {
-    failure = QString::fromUtf8(error.what());
-    if (failure.isEmpty()) failure = GetMessage(35);
-  } catch (...) {
-    failure = GetMessage(35);
-  }
-  if (!failure.isEmpty()) {
-    // Whatever went wrong, the program goes on without a database.
-    CloseAllScreens();
-    Db.Close();
-    Desktop.HeadingBox(QStringLiteral("Unable to Open the Database"),
-                       QStringLiteral("The database \"%1\" could not be opened:\n%2\n\n"
-                                      "Arcavo continues without a database; use File > Open "
-                                      "Database to choose one.")
-                           .arg(QDir::toNativeSeparators(path), failure),
-                       TMsgKind::Error, TButtons::OK);
-  }
+  DatabaseCommands->OpenLastDatabase();
   UpdateCommands();
 }
 
@@ -506,6 +485,8 @@ void TMain::RegisterOwnCommands() {
   own.On(C::Close, [this] { CloseTopScreen(); });
   own.On(C::Exit, [this] { ExitProgram(); });
   own.On(C::PrintSetup, [this] { PageSetup.Run(Desktop); });
+  own.On(C::ImportCustomLabels, [this] { CustomLabelCommands->ImportCustomLabels(); });
+  own.On(C::DeleteCustomLabels, [this] { CustomLabelCommands->DeleteCustomLabels(); });
   // "&Address Book" joins when the address book does (SetScreen).
   CheckHandlers(own, TRouteTo::MainWindow, QStringLiteral("the main window"));
   HandlerFaults << CommandTableFaults();

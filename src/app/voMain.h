@@ -25,6 +25,7 @@ class TAboutBox;
 class TAddressForm;
 class TAddNewFolder;
 class TDataChangedDialog;
+class TCustomLabelCommands;
 class TDeleteCustomLabels;
 class TFolderForm;
 class TFilterDialog;
@@ -253,6 +254,7 @@ private:
   std::unique_ptr<TLabelSelector> LabelSelectorDialog;
   std::unique_ptr<TGetCollectionOf> GetCollectionOfDialog;
   std::unique_ptr<TDeleteCustomLabels> DeleteCustomLabelsDialog;
+  std::unique_ptr<TCustomLabelCommands> CustomLabelCommands;
   std::unique_ptr<TOKBottomDlg> OKBottomDialog;
   std::unique_ptr<TFolderProperties> FolderPropertiesDialog;
   // The one Find dialog of all screens.

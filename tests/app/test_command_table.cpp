@@ -266,13 +266,18 @@ TEST_F(CommandWalkTest, EveryEnabledEntryHasAHandlerOrIsListedAsNotBuiltYet) {
 
   // The walk reaches every entry, except those of commands listed as not built yet whose
   // rules need what is not there (a picture to remove).
-  for (const TMenuLine& line : MenuLines())
-    if (line.Kind == TMenuLine::Entry && !line.Design.Pending)
-      EXPECT_TRUE(SeenEnabled.contains(QString::fromLatin1(line.Design.Name)))
-          << line.Design.Name << " never enabled in the walk";
+  for (const TMenuLine& line : MenuLines()) {
+    if (line.Kind != TMenuLine::Entry || line.Design.Pending) continue;
+    EXPECT_TRUE(SeenEnabled.contains(QString::fromLatin1(line.Design.Name)))
+        << line.Design.Name << " never enabled in the walk";
+  }
   for (const TSidebarCommandDesign& d : SidebarCommands()) {
-    if (d.KeyName) EXPECT_TRUE(SeenEnabled.contains(QString::fromLatin1(d.KeyName))) << d.KeyName;
-    if (d.Entry) EXPECT_TRUE(SeenEnabled.contains(QString::fromLatin1(d.Label))) << d.Label;
+    if (d.KeyName) {
+      EXPECT_TRUE(SeenEnabled.contains(QString::fromLatin1(d.KeyName))) << d.KeyName;
+    }
+    if (d.Entry) {
+      EXPECT_TRUE(SeenEnabled.contains(QString::fromLatin1(d.Label))) << d.Label;
+    }
   }
 
   for (const TMenuLine& line : MenuLines()) {

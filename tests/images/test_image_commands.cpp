@@ -114,8 +114,8 @@ TEST_F(ImageCommandsTest, AMissingStoredFileIsAskedAboutAndYesRemovesOnlyItsRow)
   const QString a = Picture("a.png");
   const QString c = Picture("c.png");
   TImageStore store(Database);
-  for (const QString& f : {a, Temp.File("moved.png"), c, Temp.File("lost.jpg")}) store.AddImage(1, First, f);
-  store.AddImage(1, First, Temp.File("skipped.txt"));  // a kind not shown: left out silently
+  for (const QString& f : {a, Temp.File("moved.png"), c, Temp.File("lost.jpg")}) ASSERT_TRUE(store.AddImage(1, First, f));
+  ASSERT_TRUE(store.AddImage(1, First, Temp.File("skipped.txt")));  // a kind not shown: left out silently
   Desktop.AnswerButton(TButton::Yes).AnswerButton(TButton::No);
 
   Commands.RefreshThumbnails();
@@ -141,9 +141,9 @@ TEST_F(ImageCommandsTest, AMissingStoredFileIsAskedAboutAndYesRemovesOnlyItsRow)
 TEST_F(ImageCommandsTest, ARecordChangeWhilePicturesLoadDropsTheStaleOnes) {
   TImageStore store(Database);
   // The first item's strip would ask about its missing file; after the move nobody may.
-  for (int k = 0; k < 6; ++k) store.AddImage(1, First, MakePictureFile(Temp, QString("first%1.jpg").arg(k), "JPEG", QSize(1600, 1200)));
-  store.AddImage(1, First, Temp.File("missing.jpg"));
-  store.AddImage(1, Second, Picture("second.png", "PNG", Qt::blue));
+  for (int k = 0; k < 6; ++k) ASSERT_TRUE(store.AddImage(1, First, MakePictureFile(Temp, QString("first%1.jpg").arg(k), "JPEG", QSize(1600, 1200))));
+  ASSERT_TRUE(store.AddImage(1, First, Temp.File("missing.jpg")));
+  ASSERT_TRUE(store.AddImage(1, Second, Picture("second.png", "PNG", Qt::blue)));
 
   Commands.RefreshThumbnails();
   ASSERT_TRUE(Commands.IsBusy());
@@ -163,7 +163,7 @@ TEST_F(ImageCommandsTest, ARecordChangeWhilePicturesLoadDropsTheStaleOnes) {
 TEST_F(ImageCommandsTest, ClosingWhilePicturesLoadShowsNothingAfterwards) {
   View.Images = false;
   TImageStore store(Database);
-  for (int k = 0; k < 4; ++k) store.AddImage(1, First, MakePictureFile(Temp, QString("p%1.jpg").arg(k), "JPEG", QSize(1600, 1200)));
+  for (int k = 0; k < 4; ++k) ASSERT_TRUE(store.AddImage(1, First, MakePictureFile(Temp, QString("p%1.jpg").arg(k), "JPEG", QSize(1600, 1200))));
   Commands.RefreshThumbnails();
   Commands.ShowMainThumbNail();
   const int shownBefore = int(View.StripsShown.size());
@@ -180,7 +180,7 @@ TEST_F(ImageCommandsTest, DeleteImageRemovesTheRowButNeverTheFile) {
   QStringList files;
   for (const char* name : {"a.png", "b.png", "c.png"}) {
     files << Picture(name);
-    store.AddImage(1, First, files.last());
+    ASSERT_TRUE(store.AddImage(1, First, files.last()));
   }
   Commands.RefreshThumbnails();
   Settle(Commands);
@@ -233,7 +233,7 @@ TEST_F(ImageCommandsTest, ADamagedOrMissingPictureShownLargeGivesTheImageErrorBo
 TEST_F(ImageCommandsTest, OpenInPictureProgramHandsTheFileToTheDesktop) {
   const QString a = Picture("my picture.png");
   TImageStore store(Database);
-  store.AddImage(1, First, a);
+  ASSERT_TRUE(store.AddImage(1, First, a));
   Commands.RefreshThumbnails();
   Settle(Commands);
   Commands.OpenInPaint();
@@ -251,8 +251,8 @@ TEST_F(ImageCommandsTest, TheSmallPictureIsTheItemsFirstAndHidesWhenItIsGone) {
   View.Images = false;
   TImageStore store(Database);
   const QString red = Picture("red.png", "PNG", Qt::red);
-  store.AddImage(1, First, red);
-  store.AddImage(1, First, Picture("blue.png", "PNG", Qt::blue));
+  ASSERT_TRUE(store.AddImage(1, First, red));
+  ASSERT_TRUE(store.AddImage(1, First, Picture("blue.png", "PNG", Qt::blue)));
   Commands.ShowMainThumbNail();
   Settle(Commands);
   ASSERT_FALSE(View.Main.isNull());

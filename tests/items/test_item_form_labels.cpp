@@ -7,6 +7,7 @@
 #include <QTableView>
 #include <QToolButton>
 
+#include "data/labels/voLabelSetCommands.h"
 #include "ItemFormFixture.h"
 #include "base/voMessages.h"
 #include "data/items/voTotals.h"
@@ -280,7 +281,8 @@ TEST_F(ItemFormTest, CustomLabelsTableIsMadeWhenMissingAndWithoutItNoCustomSetAp
   EXPECT_EQ(Label(1), "Item");
   EXPECT_EQ(Main->CurrentLabelSetName(), "Generic");
   EXPECT_FALSE(Form().TableExists("customlabels"));
-  EXPECT_TRUE(Form().EnsureCustomLabelsTable());
+  const TLabelSetNotice made = TLabelSetCommands(Main->Database()).EnsureCustomLabelsTable();
+  EXPECT_TRUE(made.Ok) << made.Text.toStdString();
   EXPECT_TRUE(Form().TableExists("CUSTOMLABELS"));
   EXPECT_EQ(Count("CustomLabels"), 0);
 }

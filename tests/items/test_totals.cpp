@@ -66,7 +66,7 @@ TEST_F(ItemTotals, ManyRecordsAndTheWholeFolderWhateverTheFilter) {
   TItemRowset rowset(Database);
   ASSERT_TRUE(rowset.OpenFolder(1));
   ASSERT_TRUE(rowset.ApplyWhere(rowset.FolderClause() + " AND (FRecordNumber <= ?)", {2}));
-  rowset.SortItems("FItem", true);
+  ASSERT_TRUE(rowset.SortItems("FItem", true));
   const TTotalsResult totals = rowset.ComputeTotals();
   ASSERT_TRUE(totals.Ok);
   EXPECT_EQ(TotalsLines(totals.Totals),

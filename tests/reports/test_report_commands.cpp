@@ -62,7 +62,9 @@ TEST_F(ReportsTest, AFilteredFolderPrintsNumbersAndTotalsOnlyItsRows) {
   row.Caption = QStringLiteral("Quantity");
   row.Operator = QStringLiteral(">");
   row.Value = QStringLiteral("1");
-  Form().Commands().ApplyFilter({row}, [this](const QString& caption) { return Form().FieldForLabel(caption); });
+  const TFilterOutcome filtered =
+      Form().Commands().ApplyFilter({row}, [this](const QString& caption) { return Form().FieldForLabel(caption); });
+  ASSERT_TRUE(filtered.Applied);
   ASSERT_EQ(Form().Rowset().RecordCount(), 2);
 
   const QList<TPdfPage> pages = ReportPages(TCommand::BasicReport);

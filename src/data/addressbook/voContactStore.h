@@ -74,9 +74,9 @@ public:
   static QString CheckWidth(const QString& column, const QString& caption, const QString& text);
 
   // Stores a new contact; its key, or 0 when nothing was stored.
-  qint64 Insert(const TContactRecord& record);
-  bool Update(const TContactRecord& record);
-  bool Delete(qint64 key);
+  [[nodiscard]] qint64 Insert(const TContactRecord& record);
+  [[nodiscard]] bool Update(const TContactRecord& record);
+  [[nodiscard]] bool Delete(qint64 key);
 
   QString LastError() const { return Error; }
 

@@ -25,7 +25,7 @@ enum class TImportOutcome {
   Cancelled,
 };
 
-struct TImportResult {
+struct [[nodiscard]] TImportResult {
   TImportOutcome Outcome = TImportOutcome::Failed;
   QString Reason;  // plain words for the user, empty when imported or cancelled
   TImportCounts Counts;

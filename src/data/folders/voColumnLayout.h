@@ -31,7 +31,7 @@ QString LayoutColumnName(int position);
 int DefaultColumnValue(int position);
 
 // Writes the default arrangement into a folder's row. False (with a reason) on failure.
-bool SaveDefaultColumns(const QSqlDatabase& db, int folderKey, QString* error = nullptr);
+[[nodiscard]] bool SaveDefaultColumns(const QSqlDatabase& db, int folderKey, QString* error = nullptr);
 
 // Every position visible, showing field N - 1, 60 pixels wide.
 TFolderLayout DefaultLayout();
@@ -42,4 +42,4 @@ TFolderLayout DecodeLayout(const QVariantList& stored);
 // A folder's arrangement; nothing when there is no such folder or it could not be read.
 std::optional<TFolderLayout> LoadColumnLayout(const QSqlDatabase& db, int folderKey, QString* error = nullptr);
 // Writes an arrangement into the folder's row with that key. False (with a reason) on failure.
-bool SaveColumnLayout(const QSqlDatabase& db, int folderKey, const TFolderLayout& layout, QString* error = nullptr);
+[[nodiscard]] bool SaveColumnLayout(const QSqlDatabase& db, int folderKey, const TFolderLayout& layout, QString* error = nullptr);

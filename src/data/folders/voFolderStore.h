@@ -41,13 +41,13 @@ public:
 
   // Adds a folder made on the given day with the default View All arrangement; returns the
   // new key, or -1 when nothing was added.
-  int AddFolder(const QString& name, const QString& labelSet, const QDate& today);
-  bool RenameFolder(int key, const QString& name);
+  [[nodiscard]] int AddFolder(const QString& name, const QString& labelSet, const QDate& today);
+  [[nodiscard]] bool RenameFolder(int key, const QString& name);
   // Records the folder's label set; the items are not touched.
-  bool SetLabelSet(int key, const QString& labelSet);
+  [[nodiscard]] bool SetLabelSet(int key, const QString& labelSet);
   // Removes the folder with its items and their picture rows, all or nothing. The picture
   // files themselves are left alone.
-  bool DeleteFolder(int key);
+  [[nodiscard]] bool DeleteFolder(int key);
 
   QString LastError() const { return Error; }
 

@@ -31,9 +31,9 @@ public:
   std::optional<QList<TImageEntry>> ItemImages(qint64 itemKey) const;
   // The new row's FImageKey; nothing when refused (a path longer than the column holds is
   // refused, never cut) or when the row could not be stored.
-  std::optional<qint64> AddImage(qint64 folderKey, qint64 itemKey, const QString& fileName);
-  bool DeleteImageRow(qint64 imageKey);
-  bool DeleteItemImages(qint64 itemKey);
+  [[nodiscard]] std::optional<qint64> AddImage(qint64 folderKey, qint64 itemKey, const QString& fileName);
+  [[nodiscard]] bool DeleteImageRow(qint64 imageKey);
+  [[nodiscard]] bool DeleteItemImages(qint64 itemKey);
 
   QString LastError() const { return Error; }
 

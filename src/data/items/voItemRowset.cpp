@@ -377,7 +377,8 @@ std::optional<qint64> TItemRowset::QueryHighestRecordNumber(QString& error) cons
 
 TTotalsResult TItemRowset::ComputeTotals(const std::function<TTotalsResult(qint64)>& compute) {
   const TTotalsResult totals = compute ? compute(Folder) : ComputeFolderTotals(Database, Folder);
-  if (State_ == TRowsetState::Browse) RequeryItems();
+  // The totals stand on their own; a failed re-read keeps the rows shown and is logged.
+  if (State_ == TRowsetState::Browse) (void)RequeryItems();
   return totals;
 }
 
@@ -626,7 +627,8 @@ TItemResult TItemRowset::SaveRecord(bool dropFilter) {
     if (RemoveFilter()) MoveTo(std::min(row, int(Keys.size()) - 1));
   }
   if (pending != 0) {
-    SortByEntryOrder();
+    // The record is stored whatever this answers; a failed re-sort keeps the rows shown.
+    (void)SortByEntryOrder();
     LocateKey(key);
   }
   InsertionPoint = 0;

@@ -30,7 +30,7 @@ QString EditStateText(TRowsetState state);
 // What a command did. A refusal or failure carries the words to show the user, the catalogue
 // number when the words come from the catalogue (41), and the column the user must correct.
 // A command that was simply not possible in the current state fails without words.
-struct TItemResult {
+struct [[nodiscard]] TItemResult {
   bool Ok = true;
   int MessageNumber = 0;
   QString Message;
@@ -67,7 +67,7 @@ struct TFilterTerm {
 // "=" or "<>" asks whether the comments contain the value. Failure names the term and why:
 // message 46 (a date that is no date), 47 (a number that is no number), or 0 for a column,
 // operator or joining word outside the fixed lists.
-struct TFilterBuild {
+struct [[nodiscard]] TFilterBuild {
   std::optional<TItemCondition> Condition;
   int FailedTerm = -1;
   int MessageNumber = 0;

@@ -15,7 +15,7 @@ struct TFolderTotals {
   double Value = 0;  // sum of quantity times estimated value
 };
 
-struct TTotalsResult {
+struct [[nodiscard]] TTotalsResult {
   bool Ok = false;
   bool Cancelled = false;  // the user stopped it; Totals hold only part of the folder
   TFolderTotals Totals;
@@ -37,7 +37,7 @@ QString MoneyText(double amount);
 // "Total Cost:  ..." and "Total Estimated Value:  ...".
 QStringList TotalsLines(const TFolderTotals& totals);
 
-struct TTotalsLinesResult {
+struct [[nodiscard]] TTotalsLinesResult {
   bool Ok = false;
   QStringList Lines;
   QString Error;

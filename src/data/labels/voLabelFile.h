@@ -24,7 +24,7 @@ std::optional<TLabelFileContent> ParseLabelFile(const QString& text);
 // The file as written: "[Arcavo]", "Collection=", "Label1=" .. "Label28=", UTF-8, CRLF.
 QByteArray LabelFileBytes(const QString& collection, const QStringList& captions);
 
-struct TLabelFileResult {
+struct [[nodiscard]] TLabelFileResult {
   bool Ok = false;
   QString Error;  // what went wrong, in plain words, when not Ok
   std::optional<TLabelFileContent> Content;  // read: nothing when it is no label file

@@ -31,7 +31,7 @@ QStringList LabelSetChoices(const QSqlDatabase& db);
 
 inline constexpr int LabelSetNameWidth = 50;  // CustomLabels.FCollectibles is Character(50)
 
-struct TLabelSetWrite {
+struct [[nodiscard]] TLabelSetWrite {
   bool Ok = false;
   QString Error;  // in words a user can read, when not Ok
 };

@@ -297,7 +297,26 @@ void TDatabaseCommands::ShowLocation() { Location->ShowCurrent(); }
 void TDatabaseCommands::OpenLastDatabase() {
   const QString path = Registry.GetDataBaseFullPath();
   if (path.isEmpty() || !QFileInfo(path).isFile()) return;
-  OpenDatabase(Registry.GetDataBaseFullPath());
+  QString failure;
+  try {
+    OpenDatabase(path);
+  } catch (const std::exception& error) {
+    failure = QString::fromUtf8(error.what());
+    if (failure.isEmpty()) failure = GetMessage(35);
+  } catch (...) {
+    failure = GetMessage(35);
+  }
+  if (failure.isEmpty()) return;
+  // Whatever went wrong, the program goes on without a database.
+  Host.CloseAllScreens();
+  Database.Close();
+  Desktop.HeadingBox(QStringLiteral("Unable to Open the Database"),
+                     QStringLiteral("The database \"%1\" could not be opened:\n%2\n\n"
+                                    "Arcavo continues without a database; use File > Open "
+                                    "Database to choose one.")
+                         .arg(QDir::toNativeSeparators(path), failure),
+                     TMsgKind::Error, TButtons::OK);
+  Host.EnableNoDatabaseCommands();
 }
 
 void TDatabaseCommands::RunQuickStart() {

@@ -50,7 +50,9 @@ bool TCopyPasteCommands::PasteRecord() {
     TMark mark(Pasting);
     if (!Copied || Items.State() != TRowsetState::Browse) return false;
     Commands.AddRecord();
-    for (const auto& [column, value] : Copied->Values) Items.SetFieldValue(column, value);
+    // A value the row refuses here (one stored longer than its column by an older file) is
+    // refused again, with the field named, by the save below.
+    for (const auto& [column, value] : Copied->Values) (void)Items.SetFieldValue(column, value);
     View().ShowRecord();
     const QStringList pictures = Copied->Pictures;
     const qint64 folder = Items.FolderKey();
@@ -89,8 +91,9 @@ void TCopyPasteCommands::InsertRecord() {
   {
     TBusyView busy(View());
     renumbered = Items.RenumberFrom(point);
-    // Re-read whatever happened: the numbers may have moved under the rows shown.
-    Items.RequeryItems();
+    // Re-read whatever happened: the numbers may have moved under the rows shown. Rows that
+    // cannot be read again are no place to insert into.
+    if (TItemResult reread = Items.RequeryItems(); !reread && renumbered) renumbered = reread;
   }
   if (!renumbered) {
     Items.SetPendingInsertionPoint(0);

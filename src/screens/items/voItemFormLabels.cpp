@@ -1,5 +1,5 @@
-// The item screen's custom label sets: the label editor, saving a set under a name, and the
-// label files that carry a set from one database to another.
+// The item screen's custom label sets: the label editor, saving a set under a name, and
+// writing the open folder's set to a label file.
 #include <QDir>
 #include <QFileInfo>
 
@@ -10,8 +10,8 @@
 #include "dialogs/voGetCollectionOf.h"
 #include "screens/items/voItems.h"
 #include "screens/items/voItemsPage.h"
-#include "dialogs/voDeleteCustomLabels.h"
-#include "data/labels/voLabelFile.h"
+#include "dialogs/voCustomLabelCommands.h"
+#include "data/labels/voLabelSetCommands.h"
 #include "data/labels/voLabelSets.h"
 #include "base/TDesktop.h"
 
@@ -49,7 +49,7 @@ bool TItemForm::SaveCustomLabels() {
   bool saved = false;
   const TCollectionOfAnswer answer = Dialogs.GetCollectionOf->AskCollectionOf();
   if (answer.Result == QDialog::Accepted && (answer.Outcome == 0 || answer.Outcome == 2) &&
-      EnsureCustomLabelsTable()) {
+      ShowLabelSetNotice(Desktop, TLabelSetCommands(Database).EnsureCustomLabelsTable())) {
     TLabelSetWrite stored;
     {
       TWaitCursor wait;
@@ -75,78 +75,11 @@ bool TItemForm::SaveCustomLabels() {
 
 void TItemForm::ExportCurrentLabelsMenuItemClick() {
   const QString fileName = ChooseSaveFileName(Desktop, LabelFileFilter, QStringLiteral(".txt"));
-  if (!fileName.isEmpty()) ExportLabelFile(fileName);
-}
-
-bool TItemForm::ExportLabelFile(const QString& fileName) {
-  TLabelFileResult written;
-  {
-    TWaitCursor wait;
-    written = WriteLabelFile(fileName, Host.CurrentLabelSetName(), Captions);
-  }
-  if (!written.Ok) {
-    Desktop.MessageBox(written.Error, TMsgKind::Error, TButtons::OK);
-    return false;
-  }
-  Desktop.MessageBox(FormatMessage(1568, QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath())),
-                     TMsgKind::Information, TButtons::OK);
-  return true;
-}
-
-void TItemForm::ImportCustomLabelsMenuItemClick() {
-  TFileDialogRequest request;
-  request.Caption = QStringLiteral("Open Custom Labels");
-  request.Filters = QStringList{LabelFileFilter};
-  // The files this program writes end in ".txt"; on a case-sensitive file system that is
-  // the spelling to add.
-  const QString fileName = WithDefaultExtension(Desktop.OpenFileName(request), QStringLiteral(".txt"));
   if (fileName.isEmpty()) return;
-  if (!QFileInfo(fileName).isFile()) {
-    Desktop.HeadingBox(QStringLiteral("File Not Found"), FormatMessage(31, fileName), TMsgKind::Error, TButtons::OK);
-    return;
+  TLabelSetNotice notice;
+  {
+    const TWaitCursor wait;
+    notice = TLabelSetCommands::ExportLabelFile(fileName, Host.CurrentLabelSetName(), Captions);
   }
-  ImportLabelFile(fileName);
-}
-
-bool TItemForm::ImportLabelFile(const QString& fileName) {
-  if (!Database.IsOpen()) return false;
-  const TLabelFileResult read = ReadLabelFile(fileName);
-  if (!read.Ok) {
-    Desktop.MessageBox(read.Error, TMsgKind::Error, TButtons::OK);
-    return false;
-  }
-  if (!read.Content) {
-    Desktop.MessageBox(FormatMessage(1570, fileName), TMsgKind::Error, TButtons::OK);
-    return false;
-  }
-  const TLabelFileContent& content = *read.Content;
-  if (const QString refusal = LabelSetNameRefusal(content.Collection); !refusal.isEmpty()) {
-    Desktop.MessageBox(refusal, TMsgKind::Error, TButtons::OK);
-    return false;
-  }
-  if (ClassifyLabelSetName(Database.Connection(), content.Collection) != 0) {
-    Desktop.MessageBox(FormatMessage(1569, content.Collection), TMsgKind::Information, TButtons::OK);
-    return false;
-  }
-  if (!EnsureCustomLabelsTable()) return false;
-  const TLabelSetWrite stored = StoreCustomLabelSet(Database.Connection(), content.Collection, content.Labels, false);
-  if (!stored.Ok) {
-    Desktop.MessageBox(stored.Error, TMsgKind::Error, TButtons::OK);
-    return false;
-  }
-  Desktop.MessageBox(FormatMessage(1567, QLatin1Char('"') + StripTrailingSpaces(content.Collection) + QLatin1Char('"')),
-                     TMsgKind::Information, TButtons::OK);
-  return true;
-}
-
-void TItemForm::DeleteCustomLabelsMenuItemClick() {
-  if (!Dialogs.DeleteCustomLabels) return;
-  // A deleted set that names the open folder turns it to "Generic" in the caption at once.
-  const auto refresh = [this] {
-    Host.SetCurrentLabelSetName(Host.CurrentLabelSetName());
-    Host.UpdateTitle();
-  };
-  Dialogs.DeleteCustomLabels->SetAfterDelete(refresh);
-  Dialogs.DeleteCustomLabels->RunDeleteCustomLabels();
-  refresh();
+  ShowLabelSetNotice(Desktop, notice);
 }

@@ -255,8 +255,8 @@ QList<qint64> TItemRecordCommands::Search(const QString& text, const QStringList
     // A search covers the whole folder and ends any filter; either way the rows are read again.
     const std::optional<std::vector<qint64>> keys = Items.FindKeys(text, columns, &error);
     if (keys) hits = QList<qint64>(keys->begin(), keys->end());
-    if (Items.IsFilterOn()) Items.RemoveFilter();
-    else Items.RequeryItems();
+    const TItemResult reread = Items.IsFilterOn() ? Items.RemoveFilter() : Items.RequeryItems();
+    if (!reread && error.isEmpty()) error = reread.Message;
   }
   if (!error.isEmpty())
     Desktop.MessageBox(QStringLiteral("The search could not be run. The database reported: ") + error,

@@ -66,7 +66,7 @@ struct TFilterRow {
 };
 // Where a refused filter row must be corrected.
 enum class TFilterBox { None, Caption, Value, AndOr };
-struct TFilterOutcome {
+struct [[nodiscard]] TFilterOutcome {
   bool Applied = false;
   int Row = -1;
   TFilterBox Box = TFilterBox::None;

@@ -207,7 +207,8 @@ void TItemForm::ShowEditState() {
 }
 
 void TItemForm::ComputeTotals() {
-  RecordCommands.ComputeTotals(
+  // The totals, or why there are none, have been shown.
+  (void)RecordCommands.ComputeTotals(
       [this](qint64 folderKey) { return ComputeFolderTotalsWithProgress(Desktop, Database, folderKey); });
   ShowRecordPosition();
   ShowEditState();
@@ -287,22 +288,14 @@ bool TItemForm::TableExists(const QString& name) const {
   return Database.IsOpen() && ::TableExists(Database.Connection(), name);
 }
 
-bool TItemForm::EnsureCustomLabelsTable() {
-  if (TableExists(QStringLiteral("CustomLabels"))) return true;
-  {
-    TWaitCursor wait;
-    TSchemaUpgrade upgrade(Database.Connection());
-    upgrade.EnsureCustomLabelsTable();
-  }
-  if (TableExists(QStringLiteral("CustomLabels"))) return true;
-  Desktop.MessageBox(QStringLiteral("voitems:  failed to create CustomLabels"), TMsgKind::Error, TButtons::OK);
-  return false;
-}
-
 void TItemForm::OpenCustomLabels() {
   if (Items.State() != TRowsetState::Browse) return;
-  TWaitCursor wait;
-  Items.RequeryItems();
+  TItemResult reread;
+  {
+    TWaitCursor wait;
+    reread = Items.RequeryItems();
+  }
+  RecordCommands.ReportRefusal(reread);
 }
 
 void TItemForm::RefreshViewAllColumns() {

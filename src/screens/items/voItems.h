@@ -20,7 +20,6 @@
 
 class QTabWidget;
 class TDataChangedDialog;
-class TDeleteCustomLabels;
 class TGetCollectionOf;
 class TFilterDialog;
 class TSelectColumnsDialog;
@@ -40,7 +39,6 @@ struct TItemDialogs {
   TDataChangedDialog* DataChanged = nullptr;
   TLabelSelector* LabelSelector = nullptr;
   TGetCollectionOf* GetCollectionOf = nullptr;
-  TDeleteCustomLabels* DeleteCustomLabels = nullptr;
   TSelectColumnsDialog* SelectColumns = nullptr;
   TSortDialog* Sort = nullptr;
   TFilterDialog* Filter = nullptr;
@@ -110,8 +108,6 @@ public:
   void StyleLinkLabels();
   void ChangeLabelsMenuItemClick();
   bool TableExists(const QString& name) const;
-  // Creates CustomLabels when a database lacks it; false (after telling the user) on failure.
-  bool EnsureCustomLabelsTable();
   // The custom sets changed: the folder's items are read again when a folder is open.
   void OpenCustomLabels();
   void RefreshViewAllColumns();
@@ -128,12 +124,6 @@ public:
   bool SaveCustomLabels();
   void CreateCustomLabelsMenuItemClick();
   void ExportCurrentLabelsMenuItemClick();
-  void ImportCustomLabelsMenuItemClick();
-  void DeleteCustomLabelsMenuItemClick();
-  // Writes the current labels to a label file; false (after telling the user) on failure.
-  bool ExportLabelFile(const QString& fileName);
-  // Stores the label file's set when its name is new; false when nothing was stored.
-  bool ImportLabelFile(const QString& fileName);
   // --- View All arrangement, sort, filter and find ----------------------------------------------
   // The open folder's arrangement into the grid, and the grid's back into that folder.
   void LoadColumns();
