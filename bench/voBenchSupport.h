@@ -47,6 +47,7 @@ public:
   QString PictureFileName(const TFileDialogRequest&) override { return {}; }
   QStringList PictureFileNames(const TFileDialogRequest&) override { return {}; }
   bool OpenUrl(const QUrl&) override { return false; }
+  void ShowHelp(THelpView, const QString&) override {}
   int ExecModal(QDialog&) override { return 0; }
   void RunWithProgress(const QString&, TProgress&, const std::function<QFuture<void>()>& start) override {
     start().waitForFinished();

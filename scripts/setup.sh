@@ -7,8 +7,11 @@ packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-svg-dev qt6-image-formats-plugins
   libzip-dev libsqlite3-dev mdbtools-dev mdbtools libwmf-dev libemf2svg-dev fonts-urw-base35
+  qt6-tools-dev qt6-tools-dev-tools libqt6help6
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth python3
+  desktop-file-utils appstream shared-mime-info xdg-utils libglib2.0-bin
+  libxml2-utils sqlite3 zip unzip
   poppler-utils
 )
 

@@ -19,6 +19,7 @@
 #include "base/voMessages.h"
 #include "base/voRegistry.h"
 #include "app/voSidebar.h"
+#include "shell/voHelpTopics.h"
 #include "shell/voStatusLine.h"
 #include "app/voWindowSettings.h"
 #include "screens/addressbook/voAddrBook.h"
@@ -26,6 +27,7 @@
 #include "widgets/voFindDialog.h"
 #include "screens/custom/voAboutBox.h"
 #include "screens/custom/voBanner.h"
+#include "screens/database/voBackupCommands.h"
 #include "base/voWebLinks.h"
 #include "dialogs/voAddNewFolder.h"
 #include "dialogs/voDataChangedDialog.h"
@@ -203,6 +205,14 @@ void TMain::BuildMenus() {
 
   AddWebsiteLinks();
   for (QMenu* menu : bar) menuBar()->addMenu(menu);
+
+  // F1: the guide's page for the screen on top.
+  auto* screenHelp = new QAction(QStringLiteral("Help on This Screen"), this);
+  screenHelp->setObjectName(QStringLiteral("ScreenHelpAction"));
+  screenHelp->setShortcut(QKeySequence::HelpContents);
+  screenHelp->setShortcutContext(Qt::WindowShortcut);
+  addAction(screenHelp);
+  connect(screenHelp, &QAction::triggered, this, &TMain::ShowHelpForTopScreen);
 }
 
 void TMain::AddWebsiteLinks() {
@@ -226,7 +236,7 @@ void TMain::AddWebsiteLinks() {
       if (!action->isEnabled()) return;
       // A secure address goes to the desktop as it is; the others get "http://" if missing.
       if (verbatim)
-        Desktop.OpenUrl(QUrl(address));
+        OpenAddress(Desktop, QUrl(address));
       else
         OpenWebPage(Desktop, address);
     });
@@ -289,6 +299,13 @@ void TMain::CreateWindows() {
   SetScreen(AddressBookScreen, AddressFormWindow.get());
   // Makes TLocationAndName and TQuickStartDialogBox, the last two of the order.
   DatabaseCommands = std::make_unique<TDatabaseCommands>(*this, Desktop, Registry, Db, this);
+  BackupCommands = std::make_unique<TBackupCommands>(
+      *this, Desktop, Registry, Db, *DatabaseCommands,
+      TBackupWindow{[this] {
+                      DisableMenuItems();
+                      DisableSidebar();
+                    },
+                    [this](const QString& text) { Status->SetSingleText(text); }});
 }
 
 void TMain::LoadSettings() {
@@ -341,6 +358,11 @@ void TMain::OpenLastDatabase() {
   UpdateCommands();
 }
 
+void TMain::OpenFileAtStart(const QString& argument) {
+  DatabaseCommands->OpenFileAtStart(StartupFilePath(argument));
+  UpdateCommands();
+}
+
 void TMain::ExecuteQuickStart() {
   if (Db.IsOpen() || !Registry.ReadDisplayQuickStart()) return;
   RunQuickStart();
@@ -352,11 +374,17 @@ void TMain::LoadFolderTree() {
   if (FolderTreeLoader) FolderTreeLoader();
 }
 
-void TMain::ShowHelpTopic(int context) {
-  if (HelpTopicHandler)
-    HelpTopicHandler(context);
-  else
-    Run(TCommand::TableOfContents, Action(TCommand::TableOfContents)->text());
+void TMain::ShowHelpTopic(int context) { ShowHelp(THelpView::Topic, HelpTopicForContext(context)); }
+
+void TMain::ShowHelp(THelpView view, const QString& topic) {
+  // An hourglass left over from earlier work must not stay over the guide.
+  while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+  Desktop.ShowHelp(view, topic);
+}
+
+void TMain::ShowHelpForTopScreen() {
+  const TScreen* screen = Screen(TopScreen());
+  ShowHelp(THelpView::Topic, HelpTopicForScreen(TopScreen(), screen ? screen->State() : TScreenState{}));
 }
 
 // --- screens ---------------------------------------------------------------------------------
@@ -475,10 +503,14 @@ void TMain::RegisterOwnCommands() {
   own.On(C::CloseDatabase, [this] { DatabaseCommands->CloseDatabase(); });
   own.On(C::SaveDatabaseAs, [this] { DatabaseCommands->SaveDatabaseAs(); });
   own.On(C::LocationAndName, [this] { DatabaseCommands->ShowLocation(); });
+  own.On(C::Backup, [this] { BackupCommands->BackupDatabase(); });
+  own.On(C::RestoreBackup, [this] { BackupCommands->RestoreBackup(); });
   own.On(C::ChangeProgramName, [this] { Customizer->ChangeProgramName(*AddNewFolderDialog); });
   own.On(C::ChangeProgramImage, [this] { Customizer->ChangeProgramImage(); });
   own.On(C::RestoreDefaults, [this] { Customizer->RestoreDefaults(); });
   own.On(C::About, [this] { ShowAboutBox(Registry, Desktop, this); });
+  own.On(C::TableOfContents, [this] { ShowHelp(THelpView::Contents); });
+  own.On(C::Index, [this] { ShowHelp(THelpView::Index); });
   own.On(C::WebHelp, [this] { OpenWebPage(Desktop, QString::fromLatin1(HelpPageAddress)); });
   own.On(C::Web, [this] { OpenWebPage(Desktop, HomePage); });
   own.On(C::Folders, [this] { PushScreen(FolderScreen); });
@@ -544,9 +576,6 @@ void TMain::RunSidebarCommand(int number) {
   if (!SidebarCommandEnabled(number)) return;
   const std::optional<TCommand> target = SidebarCommandTarget(number);
   if (!target) return;
-  // An hourglass left over from earlier work must not stay over the guide.
-  if (number == HelpCommand)
-    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
   Run(*target, SidebarCommandCaption(number));
 }
 

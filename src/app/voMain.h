@@ -39,6 +39,7 @@ class TLabelSelector;
 class TOKBottomDlg;
 class TRenameFolder;
 class TWarningForm;
+class TBackupCommands;
 class TBanner;
 class TDesktop;
 class TRegistry;
@@ -67,6 +68,9 @@ public:
   // Reopens the database named in the settings, when its file exists. A failure is reported
   // and the program goes on without a database.
   void OpenLastDatabase();
+  // The file named on the command line instead (an older ".mdb" through the import); when it
+  // cannot be opened, that is reported and the last run's database is opened as usual.
+  void OpenFileAtStart(const QString& argument);
   // Offers the quick start when the settings allow it and no database is open.
   void ExecuteQuickStart();
   // Opens a database file for the program. Filled in by the database commands; any failure
@@ -135,10 +139,14 @@ public:
   // The folder window reads its folders after a database was opened.
   void LoadFolderTree() override;
   void SetFolderTreeLoader(std::function<void()> loader) { FolderTreeLoader = std::move(loader); }
-  // The user's guide at a topic (the quick start's Help); the help viewer plugs in here.
+  // The user's guide at the page of a context number (the quick start's Help).
   void ShowHelpTopic(int context) override;
-  void SetHelpTopicHandler(std::function<void(int)> handler) { HelpTopicHandler = std::move(handler); }
+  // The user's guide in the help window, on its contents, its index or a page.
+  void ShowHelp(THelpView view, const QString& topic = {});
+  // F1: the guide's page for the screen on top.
+  void ShowHelpForTopScreen();
   TDatabaseCommands& DatabaseFile() { return *DatabaseCommands; }
+  TBackupCommands& Backups() { return *BackupCommands; }
 
   // --- parts, for the windows that plug in and for tests ---------------------------------------
   TDatabase& Database() { return Db; }
@@ -180,6 +188,7 @@ protected:
 
 private:
   QString LabelSetName = QStringLiteral("Generic");
+  // Runs an opening at start-up; any failure it throws is reported and leaves no database.
   void BuildMenus();
   void BuildSidebar();
   void FormCreate();
@@ -266,6 +275,6 @@ private:
   std::unique_ptr<TProgramCustomizer> Customizer;
   // New, Open, Close, Save As, the quick start and the location dialog.
   std::unique_ptr<TDatabaseCommands> DatabaseCommands;
+  std::unique_ptr<TBackupCommands> BackupCommands;
   std::function<void()> FolderTreeLoader;
-  std::function<void(int)> HelpTopicHandler;
 };

@@ -20,6 +20,9 @@ enum class TButtons { OK, YesNo, YesNoCancel, YesNoCancelAll };
 
 enum class TButton { None, OK, Yes, No, Cancel, All };
 
+// Where the user's guide opens: its table of contents, its index, or one topic page.
+enum class THelpView { Contents, Index, Topic };
+
 // What a file dialog is asked: caption, starting folder or file, filters such as
 // "Arcavo database (*.avdb)" and the default suffix without its dot.
 struct TFileDialogRequest {
@@ -51,6 +54,11 @@ public:
 
   // Hands an address (web page, mailto:, local file) to the desktop's default application.
   virtual bool OpenUrl(const QUrl& url) = 0;
+
+  // Shows the user's guide in the program's help window, on its contents, its index or a
+  // topic page of the guide ("folders.html"). A guide that cannot be opened is reported with
+  // the path of the missing file.
+  virtual void ShowHelp(THelpView view, const QString& topic = {}) = 0;
 
   // Runs one of the program's own dialogs modally and returns its result code.
   virtual int ExecModal(QDialog& dialog) = 0;

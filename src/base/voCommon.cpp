@@ -38,15 +38,53 @@ QString ProgramFolderFile(const QString& fileName) {
 #define ARCAVO_HELPER_DIR ""
 #endif
 
-QString HelperProgramPath(const QString& programName) {
+namespace {
+
+// Whether this is the build tree's program, test or benchmark. Only those look into the build
+// folder: an installed program never runs or reads a file from wherever it was built.
+bool RunsFromBuildTree() {
+  if (!QCoreApplication::instance()) return true;
+  const QString root = QDir(QString::fromUtf8(ARCAVO_BUILD_ROOT)).canonicalPath();
+  const QString here = QDir(QCoreApplication::applicationDirPath()).canonicalPath();
+  return !root.isEmpty() && (here == root || here.startsWith(root + QLatin1Char('/')));
+}
+
+// The folders where a file the program ships is looked for, the likeliest first: in the build
+// tree beside the program and then the build folder; installed, where the install put it
+// (relative to the program, so any prefix works) and then beside the program.
+QStringList ShippedFolders(const char* installedFromProgram, const char* buildFolder) {
+  const QString program = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
   QStringList folders;
-  if (QCoreApplication::instance()) folders << QCoreApplication::applicationDirPath();
-  folders << QString::fromUtf8(ARCAVO_HELPER_DIR);
-  for (const QString& folder : folders) {
-    const QString candidate = QDir(folder).filePath(programName);
-    if (!folder.isEmpty() && QFileInfo(candidate).isExecutable()) return candidate;
+  if (RunsFromBuildTree()) {
+    if (!program.isEmpty()) folders << program;
+    folders << QString::fromUtf8(buildFolder);
+  } else {
+    folders << QDir::cleanPath(QDir(program).filePath(QString::fromUtf8(installedFromProgram))) << program;
   }
-  return QDir(folders.constFirst()).filePath(programName);
+  return folders;
+}
+
+QString FindShipped(const QStringList& folders, const QString& name, bool executable) {
+  for (const QString& folder : folders) {
+    const QString candidate = QDir(folder).filePath(name);
+    const QFileInfo info(candidate);
+    if (!folder.isEmpty() && info.isFile() && (!executable || info.isExecutable())) return candidate;
+  }
+  return QDir(folders.constFirst()).filePath(name);
+}
+
+}  // namespace
+
+QString HelperProgramPath(const QString& programName) {
+  return FindShipped(ShippedFolders(ARCAVO_HELPERS_FROM_PROGRAM, ARCAVO_HELPER_DIR), programName, true);
+}
+
+QString HelpCollectionPath() {
+  QStringList folders = ShippedFolders(ARCAVO_HELP_FROM_PROGRAM, ARCAVO_HELP_DIR);
+  // In the build tree the guide sits in "help" beside the program.
+  if (RunsFromBuildTree() && QCoreApplication::instance())
+    folders.first() = QDir(folders.first()).filePath(QStringLiteral("help"));
+  return FindShipped(folders, QStringLiteral("arcavo.qhc"), false);
 }
 
 void CopyFileOverwrite(const QString& source, const QString& target) {
@@ -118,7 +156,19 @@ void OpenWebPage(TDesktop& desktop, const QString& address) {
     desktop.MessageBox(GetMessage(65), TMsgKind::Error, TButtons::OK);
     return;
   }
-  desktop.OpenUrl(QUrl(AddHttpPrefix(address), QUrl::TolerantMode));
+  OpenAddress(desktop, QUrl(AddHttpPrefix(address), QUrl::TolerantMode));
+}
+
+bool OpenAddress(TDesktop& desktop, const QUrl& url) {
+  if (desktop.OpenUrl(url)) return true;
+  // Nothing happening at all would leave the user clicking again and again.
+  desktop.HeadingBox(QStringLiteral("Unable to open the web page"),
+                     QStringLiteral("No web browser could be started for the address\n%1\n\n"
+                                    "Check that a web browser is installed and set as the desktop's "
+                                    "default, or copy the address into a browser yourself.")
+                         .arg(url.toString()),
+                     TMsgKind::Error, TButtons::OK);
+  return false;
 }
 
 void SendEmail(TDesktop& desktop, const QString& address) {

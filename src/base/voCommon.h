@@ -8,6 +8,7 @@
 #include "base/voText.h"
 
 class QDate;
+class QUrl;
 class TDesktop;
 
 // The string helpers live in base/voText.h, which this includes.
@@ -18,9 +19,12 @@ QString StripTrailingBackslashes(const QString& path);
 // Folder + exactly one "/" + file name; empty when either part is empty.
 QString JoinPath(const QString& folder, const QString& fileName);
 QString ProgramFolderFile(const QString& fileName);
-// A helper program of ours: beside the program, else in the build folder (tests, benchmarks).
-// The path beside the program when neither has it, so the caller can name what is missing.
+// A helper program of ours: where the install put it (or beside the program); in the build
+// tree beside the program, else in the build folder (tests, benchmarks). The likeliest path
+// when none has it, so the caller can name what is missing.
 QString HelperProgramPath(const QString& programName);
+// The user's guide's help collection ("arcavo.qhc", its ".qch" beside it), found the same way.
+QString HelpCollectionPath();
 void CopyFileOverwrite(const QString& source, const QString& target);
 bool IsImageExtension(const QString& extensionWithDot);
 // "bitmap", "jpg or jpeg", ...: the kind word of message 63; empty for a kind not shown.
@@ -33,6 +37,9 @@ bool IsMetafileExtension(const QString& extensionWithDot);
 QString StripHttpPrefix(const QString& address);
 QString AddHttpPrefix(const QString& address);
 void OpenWebPage(TDesktop& desktop, const QString& address);
+// Hands an address to the desktop as it is; says so, with the address, when nothing could
+// open it.
+bool OpenAddress(TDesktop& desktop, const QUrl& url);
 void SendEmail(TDesktop& desktop, const QString& address);
 void ShowComingSoon(TDesktop& desktop);
 

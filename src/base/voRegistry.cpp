@@ -76,7 +76,7 @@ bool TRegistry::WriteValue(const QString& name, const QString& value, int failur
       stored = store.status() == QSettings::NoError;
     }
   }
-  if (!stored) Desktop.MessageBox(GetMessage(failureMessage), TMsgKind::Information, TButtons::OK);
+  if (!stored && failureMessage > 0) Desktop.MessageBox(GetMessage(failureMessage), TMsgKind::Information, TButtons::OK);
   return stored;
 }
 

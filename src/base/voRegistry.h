@@ -39,7 +39,7 @@ public:
   bool WriteDisplayQuickStart(bool display);
 
   // Other settings of the program (web search and auction addresses, ...): text values with
-  // a default, same failure rules as the rest.
+  // a default, same failure rules as the rest; failure message 0 writes quietly.
   QString ReadText(const QString& name, const QString& fallback = {}) const;
   bool WriteText(const QString& name, const QString& value, int failureMessage);
 

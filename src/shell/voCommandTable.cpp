@@ -42,7 +42,8 @@ bool NoScreenOnTop(const TCommandContext& c) { return c.Top == NoScreen; }
 bool BookClosed(const TCommandContext& c) { return !c.AddressBookOnStack; }
 bool ItemsNotInLabelMode(const TCommandContext& c) { return OnItems(c) && !Top(c).LabelMode; }
 bool Printable(const TCommandContext& c) { return OnBook(c) || ItemsNotInLabelMode(c); }
-bool Exportable(const TCommandContext& c) { return (OnBook(c) || OnItems(c)) && Top(c).Browsing; }
+// Not while an export runs: a second one would race the first for the same file.
+bool Exportable(const TCommandContext& c) { return (OnBook(c) || OnItems(c)) && Top(c).Browsing && !Top(c).Exporting; }
 bool NotFirst(const TCommandContext& c) { return OnRecordPage(c) && Top(c).Position > 1; }
 bool NotLast(const TCommandContext& c) { return OnRecordPage(c) && Top(c).Position < Top(c).Count; }
 bool ListBrowsing(const TCommandContext& c) { return OnListPage(c) && Top(c).Browsing; }
@@ -115,13 +116,13 @@ const TMenuLine Lines[] = {
     Entry(M::File, C::PrintSetup, Window, "PrintSetupMenuItem", "Print &Setup", 6, Always),
     Entry(M::File, C::Print, Screen, "PrintMenuItem", "&Print", 7, Printable),
     Separator(M::File),
-    Entry(M::File, C::Backup, Window, "BackupMenuItem", "Backup", 60, NoScreenOnTop, NotBuiltYet),
+    Entry(M::File, C::Backup, Window, "BackupMenuItem", "Backup", 60, NoScreenOnTop),
     Entry(M::File, C::RestoreBackup, Window, "RestoreBackupMenuItem", "Restore Backup", 1596, NoScreenOnTop,
-          NoDatabaseTooNotBuiltYet),
+          NoDatabaseToo),
     Separator(M::File),
     Submenu(M::File, M::Export),
-    Entry(M::Export, C::ExportCsv, Screen, "CSVFormat", "CSV Document", 1592, Exportable, NotBuiltYet),
-    Entry(M::Export, C::ExportXml, Screen, "XMLFormat", "XML Document", 1593, Exportable, NotBuiltYet),
+    Entry(M::Export, C::ExportCsv, Screen, "CSVFormat", "CSV Document", 1592, Exportable),
+    Entry(M::Export, C::ExportXml, Screen, "XMLFormat", "XML Document", 1593, Exportable),
     Separator(M::File),
     Entry(M::File, C::Exit, Window, "ExitMenuItem", "Exit", 28, Always,
           {Qt::CTRL | Qt::Key_X, nullptr, true}),
@@ -174,8 +175,8 @@ const TMenuLine Lines[] = {
           OnItemsPage),
 
     Entry(M::Help, C::TableOfContents, Window, "TableOfContentsMenuItem", "Table of Contents", 1604, Always,
-          NoDatabaseTooNotBuiltYet),
-    Entry(M::Help, C::Index, Window, "IndexMenuItem", "Index", 1605, Always, NoDatabaseTooNotBuiltYet),
+          NoDatabaseToo),
+    Entry(M::Help, C::Index, Window, "IndexMenuItem", "Index", 1605, Always, NoDatabaseToo),
     Separator(M::Help),
     Entry(M::Help, C::WebHelp, Window, "WebHelpMenuItem", "Web Help", 56, Always, NoDatabaseToo),
     Separator(M::Help),

@@ -64,6 +64,7 @@ struct TScreenState {
   bool ViewerHasPictures = false;  // item screen: the Images page shows a picture
   bool ItemHasPictures = false;    // item screen: the current item has an attached picture
   bool RecordCopied = false;       // item screen: a record waits to be pasted
+  bool Exporting = false;          // item screen, address book: an export is running
 };
 
 struct TCommandContext {

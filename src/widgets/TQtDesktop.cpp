@@ -20,6 +20,8 @@
 #include <QFileInfo>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include "base/voCommon.h"
+#include "widgets/voHelpWindow.h"
 #include "widgets/voPictureLoad.h"
 #include "base/voProgress.h"
 #include "widgets/voWaitCursor.h"
@@ -176,7 +178,47 @@ QStringList TQtDesktop::PictureFileNames(const TFileDialogRequest& request) {
   return RunPictureDialog(ParentWindow(), request, QFileDialog::ExistingFiles);
 }
 
+TQtDesktop::TQtDesktop() = default;
+
+TQtDesktop::~TQtDesktop() = default;
+
 bool TQtDesktop::OpenUrl(const QUrl& url) { return QDesktopServices::openUrl(url); }
+
+void TQtDesktop::ShowHelp(THelpView view, const QString& topic) {
+  if (!Help) {
+    auto window = std::make_unique<THelpWindow>(*this);
+    if (!window->Open(HelpCollectionPath())) {
+      HeadingBox(QStringLiteral("Unable to open the user's guide"), window->Error(), TMsgKind::Error, TButtons::OK);
+      return;
+    }
+    Help = std::move(window);
+  }
+  switch (view) {
+    case THelpView::Contents: Help->ShowContents(); break;
+    case THelpView::Index: Help->ShowIndex(); break;
+    case THelpView::Topic:
+      if (!Help->ShowTopic(topic)) {
+        // A page the guide lacks: its contents instead, and the name of what was asked for.
+        Help->ShowContents();
+        HeadingBox(QStringLiteral("Unable to find the help topic"),
+                   QStringLiteral("The user's guide has no page %1; its contents are shown instead.").arg(topic),
+                   TMsgKind::Error, TButtons::OK);
+      }
+      break;
+  }
+  // Asked from a modal dialog (the quick start's Help), the guide would sit behind it unable to
+  // take a click; it comes above the dialog as modal as it, and is a free window otherwise.
+  QWidget* modal = QApplication::activeModalWidget();
+  const Qt::WindowModality modality = modal && modal != Help.get() ? Qt::ApplicationModal : Qt::NonModal;
+  if (Help->windowModality() != modality) {
+    Help->hide();
+    Help->setWindowModality(modality);
+  }
+  if (Help->isMinimized()) Help->showNormal();
+  Help->show();
+  Help->raise();
+  Help->activateWindow();
+}
 
 int TQtDesktop::ExecModal(QDialog& dialog) { return dialog.exec(); }
 

@@ -1,13 +1,19 @@
 #pragma once
+#include <memory>
+
 #include "base/TDesktop.h"
 
 class QMessageBox;
+class THelpWindow;
 class QPushButton;
 class QWidget;
 
 // The desktop of the running program: Qt's message boxes, file dialogs and URL opener.
 class TQtDesktop : public TDesktop {
 public:
+  TQtDesktop();
+  ~TQtDesktop() override;
+
   // Dialogs are parented to the window returned by ParentWindow() at the time of asking.
   TButton MessageBox(const QString& text, TMsgKind kind, TButtons buttons) override;
   TButton HeadingBox(const QString& heading, const QString& text, TMsgKind kind,
@@ -18,6 +24,9 @@ public:
   QString PictureFileName(const TFileDialogRequest& request) override;
   QStringList PictureFileNames(const TFileDialogRequest& request) override;
   bool OpenUrl(const QUrl& url) override;
+  // The one help window, made at the first request and kept for the rest of the run.
+  void ShowHelp(THelpView view, const QString& topic = {}) override;
+  THelpWindow* HelpWindow() const { return Help.get(); }
   int ExecModal(QDialog& dialog) override;
   void RunWithProgress(const QString& caption, TProgress& progress,
                        const std::function<QFuture<void>()>& start) override;
@@ -34,4 +43,5 @@ public:
 
 private:
   static QWidget* ParentWindow();
+  std::unique_ptr<THelpWindow> Help;
 };

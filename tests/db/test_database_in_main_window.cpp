@@ -183,12 +183,10 @@ TEST_F(MainWindowDatabase, QuickStartAtStartUp) {
 }
 
 TEST_F(MainWindowDatabase, QuickStartHelpOpensTheGuidesTopic) {
-  int topic = 0;
   Desktop.AnswerModal([&](QDialog& dialog) {
-    Main->SetHelpTopicHandler([&topic](int context) { topic = context; });
     dynamic_cast<TQuickStartDialogBox&>(dialog).HelpBtn->click();
     dialog.close();
   });
   Start();
-  EXPECT_EQ(topic, 30);
+  EXPECT_EQ(Desktop.HelpShown(), QStringList{"topic getting-started.html"});
 }

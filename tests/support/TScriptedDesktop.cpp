@@ -10,7 +10,7 @@
 namespace {
 QString Describe(const TDesktopCall& call) {
   static const char* const names[] = {"message box", "heading box", "open dialog", "save dialog",
-                                      "folder dialog", "picture dialog", "url", "modal dialog", "progress",
+                                      "folder dialog", "picture dialog", "url", "modal dialog", "progress", "help",
                                       "page setup", "print dialog"};
   return QString::fromLatin1(names[call.Type]) + QStringLiteral(": ") + call.Heading +
          QStringLiteral(" ") + call.Text;
@@ -84,6 +84,14 @@ QList<QUrl> TScriptedDesktop::OpenedUrls() const {
   return urls;
 }
 
+QStringList TScriptedDesktop::HelpShown() const {
+  QStringList shown;
+  for (const TDesktopCall& call : CallLog)
+    if (call.Type == TDesktopCall::HelpCall)
+      shown << (call.Text.isEmpty() ? call.Heading : call.Heading + QLatin1Char(' ') + call.Text);
+  return shown;
+}
+
 bool TScriptedDesktop::Take(TAnswer::Kind kind, const TDesktopCall& call, TAnswer& answer) {
   CallLog << call;
   if (Answers.empty()) {
@@ -154,7 +162,13 @@ QStringList TScriptedDesktop::PictureFileNames(const TFileDialogRequest& request
 bool TScriptedDesktop::OpenUrl(const QUrl& url) {
   CallLog << TDesktopCall{TDesktopCall::UrlCall, {}, url.toString(), TMsgKind::Information,
                           TButtons::OK, {}, url};
-  return true;
+  return !UrlsRefused;
+}
+
+void TScriptedDesktop::ShowHelp(THelpView view, const QString& topic) {
+  static const char* const views[] = {"contents", "index", "topic"};
+  CallLog << TDesktopCall{TDesktopCall::HelpCall, QString::fromLatin1(views[static_cast<int>(view)]), topic,
+                          TMsgKind::Information, TButtons::OK, {}, {}};
 }
 
 int TScriptedDesktop::ExecModal(QDialog& dialog) {

@@ -17,10 +17,10 @@ class QPrinter;
 
 struct TDesktopCall {
   enum Kind { MessageBoxCall, HeadingBoxCall, OpenFileCall, SaveFileCall, FolderCall, PictureCall, UrlCall, ModalCall, ProgressCall,
-              PageSetupCall, PrinterCall };
+              HelpCall, PageSetupCall, PrinterCall };
   Kind Type;
-  QString Heading;   // heading of a heading box, caption of a dialog
-  QString Text;      // message text; dialog class name for Modal
+  QString Heading;   // heading of a heading box, caption of a dialog; help: the view
+  QString Text;      // message text; dialog class name for Modal; help: the topic
   TMsgKind MsgKind = TMsgKind::Information;
   TButtons Buttons = TButtons::OK;
   QStringList Filters;
@@ -50,7 +50,11 @@ public:
   // The texts of all message and heading boxes, in order.
   QStringList Messages() const;
   QList<QUrl> OpenedUrls() const;
+  // Each opening of the user's guide: "contents", "index" or "topic <page>".
+  QStringList HelpShown() const;
   bool AllAnswersUsed() const { return Answers.empty(); }
+  // Addresses the desktop refuses to open, as a system without a browser would.
+  void RefuseUrls(bool refuse) { UrlsRefused = refuse; }
   void ClearLog() { CallLog.clear(); }
 
   TButton MessageBox(const QString& text, TMsgKind kind, TButtons buttons) override;
@@ -62,6 +66,7 @@ public:
   QString PictureFileName(const TFileDialogRequest& request) override;
   QStringList PictureFileNames(const TFileDialogRequest& request) override;
   bool OpenUrl(const QUrl& url) override;
+  void ShowHelp(THelpView view, const QString& topic = {}) override;
   int ExecModal(QDialog& dialog) override;
   void RunWithProgress(const QString& caption, TProgress& progress,
                        const std::function<QFuture<void>()>& start) override;
@@ -83,5 +88,6 @@ private:
 
   std::deque<TAnswer> Answers;
   std::deque<qint64> ProgressCancels;
+  bool UrlsRefused = false;
   QList<TDesktopCall> CallLog;
 };

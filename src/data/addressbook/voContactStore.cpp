@@ -14,7 +14,7 @@ namespace {
 const QString Table = QStringLiteral("AddBook");
 // Last names ignoring case, then the order the contacts were added, so equal names keep a
 // stable place.
-const QString NameOrder = QStringLiteral(" Order by FLName COLLATE NOCASE, FKey");
+const QString NameOrder = QStringLiteral(" Order by ") + ContactNameOrderSql();
 
 QVariant Stored(const QVariant& value) {
   // An empty box stores nothing, as a new row's untouched columns do.
@@ -105,6 +105,16 @@ TContactStore::TContactStore(TDatabase& database) : Database(database) {}
 bool TContactStore::Fail(const QString& what, const QString& detail) const {
   Error = detail.trimmed().isEmpty() ? what : what + QStringLiteral(" The database reported: ") + detail.trimmed();
   return false;
+}
+
+QString ContactNameOrderSql() { return QStringLiteral("FLName COLLATE NOCASE, FKey"); }
+
+std::optional<qint64> TContactStore::CountAll() const {
+  QSqlQuery query(Database.Connection());
+  query.setForwardOnly(true);
+  if (query.exec(QStringLiteral("Select Count(*) From AddBook")) && query.next()) return query.value(0).toLongLong();
+  Fail(QStringLiteral("The address book could not be read."), LogFailedSql(query));
+  return std::nullopt;
 }
 
 std::optional<std::vector<qint64>> TContactStore::Keys(int tab) const {

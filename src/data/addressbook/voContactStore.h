@@ -25,6 +25,10 @@ bool IsPhoneColumn(const QString& column);
 // Characters the column holds (0 when it has no width).
 int ContactColumnWidth(const QString& column);
 
+// The ORDER BY terms of every list of contacts: last names ignoring case, then by key, so
+// equal names keep a stable place.
+QString ContactNameOrderSql();
+
 // One ADDBOOK row as the screen sees it; a column never set reads as null.
 class TContactRecord {
 public:
@@ -66,6 +70,8 @@ public:
   // Keys, in last-name order, of the contacts where any searched column is the text (ignoring
   // case), or whose comments contain it. "%" and "_" act as wildcards.
   std::optional<std::vector<qint64>> Search(const QString& text) const;
+  // How many contacts the book holds, whatever tab is shown.
+  std::optional<qint64> CountAll() const;
   std::optional<TContactRecord> Fetch(qint64 key) const;
   // The names of some contacts, by key; missing keys are simply absent.
   std::optional<QHash<qint64, TContactName>> Names(const std::vector<qint64>& keys) const;

@@ -121,12 +121,12 @@ QString OrderFor(const QString& column, bool descending) {
   return order;
 }
 
-QString KeyOrderClause(const QString& order) {
-  if (order.isEmpty()) return {};
-  // Equal values keep the order of their keys, so an order is the same on every run.
-  const QString column = order.section(QLatin1Char(' '), 0, 0);
-  return QStringLiteral(" ORDER BY ") + OrderFor(column, order.endsWith(QLatin1String(" DESC"))) +
-         QStringLiteral(", FItemKey");
+QString ItemOrderSql(const QString& order) {
+  const QString key = QStringLiteral("FItemKey");
+  if (order.isEmpty()) return key;
+  // Equal values keep the order of their keys.
+  const QString terms = OrderFor(order.section(QLatin1Char(' '), 0, 0), order.endsWith(QLatin1String(" DESC")));
+  return terms.isEmpty() ? key : terms + QStringLiteral(", ") + key;
 }
 
 TFilterBuild BuildFilterCondition(const QString& folderClause, const QList<TFilterTerm>& terms) {
@@ -319,7 +319,9 @@ bool TItemRowset::ReadKeys(const TItemCondition& condition, const QString& order
                            QString& error) {
   QSqlQuery query(Database.Connection());
   query.setForwardOnly(true);
-  const QString sql = QStringLiteral("SELECT FItemKey FROM Items WHERE ") + condition.Sql + KeyOrderClause(order);
+  QString sql = QStringLiteral("SELECT FItemKey FROM Items WHERE ") + condition.Sql;
+  // The natural order is sorted below instead, whichever index the engine used.
+  if (!order.isEmpty()) sql += QStringLiteral(" ORDER BY ") + ItemOrderSql(order);
   if (!query.prepare(sql)) {
     error = LogFailedSql(query);
     return false;

@@ -76,9 +76,9 @@ TFilterBuild BuildFilterCondition(const QString& folderClause, const QList<TFilt
 // The ORDER BY text of a sort on a column: text without regard to case; empty for a column
 // outside ITEMS.
 QString OrderFor(const QString& column, bool descending);
-// " ORDER BY ..." for an order in force as OrderBy() gives it, with equal values in key order;
-// empty for the natural order, whose keys the reader sorts itself.
-QString KeyOrderClause(const QString& order);
+// The ORDER BY terms that put a rowset's rows in an order ("FItem DESC", or empty for the
+// natural order): that order, then the keys, so the order is the same on every run.
+QString ItemOrderSql(const QString& order);
 
 class TItemRowset : public QObject {
   Q_OBJECT
@@ -102,6 +102,9 @@ public:
   // The condition in force; empty until a folder is opened.
   QString CurrentWhere() const { return Where.Sql; }
   QVariantList CurrentParameters() const { return Where.Parameters; }
+  TItemCondition CurrentCondition() const { return Where; }
+  // The ORDER BY terms of the order in force, for statements that read the rows as shown.
+  QString CurrentOrderSql() const { return ItemOrderSql(Order); }
   // Re-reads the rowset with a new condition: any order is dropped, the first row is current.
   // Only while browsing; on failure the rows and condition in force stay.
   TItemResult ApplyWhere(const QString& condition, const QVariantList& parameters = {});

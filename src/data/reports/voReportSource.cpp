@@ -47,7 +47,9 @@ TReportDataResult ReadReportData(TDatabase& database, const TReportQuery& query,
 
   QSqlQuery keys(database.Connection());
   keys.setForwardOnly(true);
-  if (!keys.prepare(QStringLiteral("SELECT FItemKey FROM Items WHERE ") + where + KeyOrderClause(query.Order))) {
+  // The rowset's order, ties and the natural order in key order: the order the screen shows.
+  if (!keys.prepare(QStringLiteral("SELECT FItemKey FROM Items WHERE ") + where + QStringLiteral(" ORDER BY ") +
+                    ItemOrderSql(query.Order))) {
     result.Error = ReadFailure(keys);
     return result;
   }
@@ -69,8 +71,6 @@ TReportDataResult ReadReportData(TDatabase& database, const TReportQuery& query,
     result.Error = ReadFailure(keys);
     return result;
   }
-  // The rowset's natural order is the order the items were stored in.
-  if (query.Order.isEmpty()) std::sort(read.begin(), read.end());
   if (progress) progress->Step(qint64(read.size()));
   result.Ok = true;
   return result;

@@ -76,7 +76,10 @@ const QColor Yellow(255, 255, 0);
 
 TAddressForm::TAddressForm(TScreenHost& host, TDesktop& desktop, TDatabase& database, TDataChangedDialog* dataChanged,
                            TFindDialog* findDialog, QWidget* parent)
-    : QWidget(parent), Host(host), Desktop(desktop), Contacts(database, desktop, this, this), FindDialog(findDialog) {
+    : QWidget(parent), Host(host), Desktop(desktop), Contacts(database, desktop, this, this),
+      Exporter(desktop, database, [this] { return AddressBookExportSubject(Contacts.Store()); },
+               [this] { UpdateCommands(); }),
+      FindDialog(findDialog) {
   setObjectName(QStringLiteral("AddressForm"));
   setWindowTitle(Caption());
   if (dataChanged)
@@ -398,6 +401,7 @@ TScreenState TAddressForm::State() const {
   state.Browsing = Contacts.State() == TContactState::Browse;
   state.Editing = Contacts.IsEditing();
   state.Rows = Contacts.Count() > 0;
+  state.Exporting = Exporter.Running();
   return state;
 }
 
@@ -411,6 +415,8 @@ void TAddressForm::RegisterCommands(TCommandHandlers& handlers) {
   handlers.On(C::Cancel, [this] { CancelContact(); });
   handlers.On(C::Delete, [this] { DeleteContact(); });
   if (FindDialog) handlers.On(C::Find, [this] { FindDialog->ShowFor(Contacts); });
+  handlers.On(C::ExportCsv, [this] { Exporter.CSVFormatClick(); });
+  handlers.On(C::ExportXml, [this] { Exporter.XMLFormatClick(); });
   handlers.On(C::Print, [this] { PrintAddressBook(); });
 }
 

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QWidget>
 
+#include "dialogs/voExportCommands.h"
 #include "screens/addressbook/voContactCommands.h"
 #include "shell/TScreen.h"
 
@@ -32,6 +33,7 @@ public:
   ~TAddressForm() override;
 
   TContactBook& Book() { return Contacts; }
+  TExportCommands& Exports() { return Exporter; }
   TContactListModel& ListModel() { return *List; }
   // The box that edits a column (a line edit or a state box), or null.
   QWidget* FieldControl(const QString& column) const;
@@ -96,6 +98,7 @@ private:
   TScreenHost& Host;
   TDesktop& Desktop;
   TContactBook Contacts;
+  TExportCommands Exporter;
   TContactListModel* List = nullptr;
   TFindDialog* FindDialog = nullptr;
 

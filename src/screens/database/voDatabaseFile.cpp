@@ -12,6 +12,7 @@
 #include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QUrl>
 
 #include "base/voMessages.h"
 #include "base/voRegistry.h"
@@ -22,14 +23,15 @@
 #include "screens/database/voLocationAndName.h"
 #include "screens/database/voQuickStart.h"
 #include "data/db/voSchemaUpgrade.h"
+#include "data/db/voUpgradeCopy.h"
 #include "shell/voBackgroundWork.h"
+#include "shell/voHelpTopics.h"
 #include "widgets/voWaitCursor.h"
 
 namespace {
 const int ConnectFailedMessage = 30;
 const int FileNotFoundMessage = 31;
 const int NotOurDatabaseMessage = 1608;
-const int QuickStartHelpTopic = 30;
 
 const char* const InvalidFileHeading = "Invalid Database File";
 const char* const NotADatabaseHeading = "The file is not a database";
@@ -38,6 +40,7 @@ const char* const UnableToOpenHeading = "Unable to open the database file";
 const char* const InUseHeading = "The database file is in use by another program";
 const char* const ReadOnlyHeading = "The database file is read-only";
 const char* const UpgradeFailedHeading = "Unable to bring the database file up to date";
+const char* const UpgradedHeading = "A copy of the database was kept";
 const char* const CreateFailedHeading = "Unable to create a database.";
 const char* const CopyFailedHeading = "Unable to save a copy of the database";
 const char* const NewerFileHeading = "The database file was made by a newer version of Arcavo";
@@ -69,6 +72,14 @@ bool CreateWithWaitCursor(TdbCreator& creator) {
 
 }  // namespace
 
+QString StartupFilePath(const QString& argument) {
+  if (argument.isEmpty()) return {};
+  const QString local = argument.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)
+                            ? QUrl(argument).toLocalFile()
+                            : argument;
+  return local.isEmpty() ? argument : QFileInfo(local).absoluteFilePath();
+}
+
 TDatabaseCommands::TDatabaseCommands(TDatabaseHost& host, TDesktop& desktop, TRegistry& registry,
                                      TDatabase& database, QWidget* dialogParent)
     : Host(host),
@@ -77,7 +88,7 @@ TDatabaseCommands::TDatabaseCommands(TDatabaseHost& host, TDesktop& desktop, TRe
       Database(database),
       Location(std::make_unique<TLocationAndName>(desktop, registry, database, dialogParent)),
       QuickStart(std::make_unique<TQuickStartDialogBox>(dialogParent)) {
-  QuickStart->SetHelpHandler([this] { Host.ShowHelpTopic(QuickStartHelpTopic); });
+  QuickStart->SetHelpHandler([this] { Host.ShowHelpTopic(QuickStartHelpContext); });
 }
 
 // The program ends normally with the file still open: that counts as a clean close.
@@ -184,12 +195,33 @@ bool TDatabaseCommands::OpenDatabase(const QString& path, TFileCheck check) {
                        TMsgKind::Error, TButtons::OK);
     return false;
   }
+  // An older file is copied as it is before the upgrade changes it.
+  QString keptCopy;
+  if (UpgradeWillChange(Database)) {
+    QString reason;
+    bool kept = false;
+    {
+      TWaitCursor wait;
+      kept = KeepPreUpgradeCopy(Database, CurrentSchemaVersion, &keptCopy, &reason);
+    }
+    if (!kept) {
+      ForgetLocation();
+      Host.EnableNoDatabaseCommands();
+      CloseDatabase();
+      ReportFailure(QLatin1String(UpgradeFailedHeading), path,
+                    QStringLiteral("Before bringing a database up to date, Arcavo keeps a copy of it as it was, and "
+                                   "the copy %1 could not be made: %2. The file has not been changed.")
+                        .arg(QDir::toNativeSeparators(PreUpgradeCopyPath(path, CurrentSchemaVersion)), reason));
+      return false;
+    }
+  }
   TSchemaUpgrade upgrade(Database.Connection());
   bool upgraded = false;
   {
     TWaitCursor wait;
     upgraded = upgrade.UpgradeDatabase();
   }
+  if (!upgraded && !keptCopy.isEmpty()) RemoveDatabaseFiles(keptCopy);  // the file is as it was
   if (!upgraded) {
     // The upgrade is all or nothing, so the file is left as it was before the open.
     const QString reason = upgrade.LastError();
@@ -209,6 +241,12 @@ bool TDatabaseCommands::OpenDatabase(const QString& path, TFileCheck check) {
   Host.UpdateCommands();
   Host.LoadFolderTree();
   Host.UpdateTitle();
+  if (!keptCopy.isEmpty())
+    Desktop.HeadingBox(QLatin1String(UpgradedHeading),
+                       QStringLiteral("%1 has been brought up to date for this version of Arcavo. The file as it "
+                                      "was before is kept beside it as %2.")
+                           .arg(QDir::toNativeSeparators(path), QFileInfo(keptCopy).fileName()),
+                       TMsgKind::Information, TButtons::OK);
   return true;
 }
 
@@ -297,9 +335,21 @@ void TDatabaseCommands::ShowLocation() { Location->ShowCurrent(); }
 void TDatabaseCommands::OpenLastDatabase() {
   const QString path = Registry.GetDataBaseFullPath();
   if (path.isEmpty() || !QFileInfo(path).isFile()) return;
+  OpenAtStart(path, [this, &path] { OpenDatabase(path); });
+}
+
+void TDatabaseCommands::OpenFileAtStart(const QString& path) {
+  const QString last = Registry.GetDataBaseFullPath();
+  OpenAtStart(path, [this, &path] { OpenChosenDatabase(path); });
+  // The failure was reported; the database of the last run stays the one to come back to.
+  if (!Database.IsOpen() && !last.isEmpty() && QFileInfo(last).isFile())
+    OpenAtStart(last, [this, &last] { OpenDatabase(last); });
+}
+
+void TDatabaseCommands::OpenAtStart(const QString& path, const std::function<void()>& open) {
   QString failure;
   try {
-    OpenDatabase(path);
+    open();
   } catch (const std::exception& error) {
     failure = QString::fromUtf8(error.what());
     if (failure.isEmpty()) failure = GetMessage(35);

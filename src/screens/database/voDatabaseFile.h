@@ -3,6 +3,7 @@
 // location dialog. The rules live here; the main window only hands over its commands and
 // answers the few requests of TDatabaseHost.
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -36,6 +37,10 @@ public:
 inline constexpr const char* DatabaseFilter = "Arcavo database (*.avdb)";
 inline constexpr const char* OlderDatabaseFilter = "Older databases (*.mdb)";
 inline constexpr const char* DatabaseExtension = ".avdb";
+
+// A file named on the command line as a path: "file:" addresses made local, relative paths
+// taken from the current folder.
+QString StartupFilePath(const QString& argument);
 
 class TDatabaseCommands {
 public:
@@ -73,6 +78,9 @@ public:
 
   // Start-up: reopens the database of the last run, then offers the quick start.
   void OpenLastDatabase();
+  // Start-up with a file named on the command line: that file (an older .mdb is brought over
+  // first); when it cannot be opened, the database of the last run.
+  void OpenFileAtStart(const QString& path);
   void RunQuickStart();
   void CreateFirstDatabase();
   void FindPreviousDatabase();
@@ -112,6 +120,8 @@ private:
   // Where the import of `mdbPath` goes; empty when the user stops.
   QString ImportTarget(const QString& mdbPath);
 
+  // Runs an opening at start-up; whatever it throws is reported and leaves no database open.
+  void OpenAtStart(const QString& path, const std::function<void()>& open);
   TDatabaseHost& Host;
   TDesktop& Desktop;
   TRegistry& Registry;

@@ -38,7 +38,9 @@ TItemForm::TItemForm(TScreenHost& host, TDesktop& desktop, TRegistry& registry, 
                      QWidget* parent)
     : QWidget(parent), Host(host), Desktop(desktop), Registry(registry), Database(database), Items(database),
       RecordCommands(Items, desktop, this), CopyPasteCommands(Items, database, desktop, RecordCommands, this),
-      Images(Items, database, desktop) {
+      Images(Items, database, desktop),
+      Exporter(desktop, database, [this] { return ItemExportSubject(Items, Captions, Host.CurrentLabelSetName()); },
+               [this] { UpdateCommands(); }) {
   setObjectName(QStringLiteral("ItemForm"));
   setAutoFillBackground(true);  // the tab row has the window's colour, not the banner's
   Items.SetCaptionSource([this](const QString& column) { return LabelForField(column); });
@@ -481,6 +483,7 @@ TScreenState TItemForm::State() const {
   state.RecordCopied = CopyPasteCommands.HasCopiedRecord();
   state.ItemHasPictures = Images.CurrentItemHasImages();
   state.ViewerHasPictures = !Images.Thumbnails().isEmpty();
+  state.Exporting = Exporter.Running();
   return state;
 }
 
@@ -524,6 +527,8 @@ void TItemForm::RegisterCommands(TCommandHandlers& handlers) {
   handlers.On(TCommand::RemoveFilter, [this] { RecordCommands.RemoveFilter(); });
   handlers.On(TCommand::Find, [this] { ShowFindDialog(); });
   handlers.On(TCommand::SelectColumns, [this] { SelectColumns(); });
+  handlers.On(TCommand::ExportCsv, [this] { Exporter.CSVFormatClick(); });
+  handlers.On(TCommand::ExportXml, [this] { Exporter.XMLFormatClick(); });
   handlers.On(TCommand::BasicReport, [this] { ReportPrinting->PrintBasicReport(); });
   handlers.On(TCommand::BasicReportTabular, [this] { ReportPrinting->PrintTabularReport(); });
   handlers.On(TCommand::Print, [this] { ReportPrinting->PrintItemScreen(); });

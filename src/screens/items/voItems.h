@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "widgets/voFindDialog.h"
+#include "dialogs/voExportCommands.h"
 #include "shell/TScreen.h"
 #include "shell/TScreen.h"
 #include "screens/items/voCopyPasteCommands.h"
@@ -68,6 +69,7 @@ public:
   TItemRecordCommands& Commands() { return RecordCommands; }
   TCopyPasteCommands& CopyPaste() { return CopyPasteCommands; }
   TImageCommands& ImageCommands() { return Images; }
+  TExportCommands& Exports() { return Exporter; }
   // The two reports and "&Print" of this screen.
   TReportCommands& Reports() { return *ReportPrinting; }
   // The columns bound to the 27 edit boxes and the memo (the state box is not one).
@@ -192,6 +194,7 @@ private:
   TItemRecordCommands RecordCommands;
   TCopyPasteCommands CopyPasteCommands;
   TImageCommands Images;
+  TExportCommands Exporter;
   TItemDialogs Dialogs;
   std::unique_ptr<TReportCommands> ReportPrinting;
 

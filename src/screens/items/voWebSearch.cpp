@@ -31,7 +31,7 @@ QUrl BuildWebSearchUrl(const QString& addressTemplate, const QString& itemText) 
 bool OpenWebSearch(TDesktop& desktop, const TRegistry& registry, const QString& itemText) {
   const QUrl url = BuildWebSearchUrl(WebSearchAddress(registry), itemText);
   if (url.isEmpty()) return false;
-  desktop.OpenUrl(url);
+  OpenAddress(desktop, url);
   return true;
 }
 
