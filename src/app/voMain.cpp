@@ -516,6 +516,7 @@ void TMain::RegisterOwnCommands() {
   own.On(C::Folders, [this] { PushScreen(FolderScreen); });
   own.On(C::Close, [this] { CloseTopScreen(); });
   own.On(C::Exit, [this] { ExitProgram(); });
+  own.On(C::PrintSetup, [this] { PageSetup.Run(Desktop); });
   own.On(C::ImportCustomLabels, [this] { CustomLabelCommands->ImportCustomLabels(); });
   own.On(C::DeleteCustomLabels, [this] { CustomLabelCommands->DeleteCustomLabels(); });
   // "&Address Book" joins when the address book does (SetScreen).
@@ -684,6 +685,7 @@ void TMain::ApplyScreenControls(const TCommandState& state) {
 }
 
 void TMain::UpdateCommands() {
+  if (SuppressUpdates) return;
   const TCommandState state = ComputeCommandState(CommandContext());
   ApplySidebar(state);
   ApplyScreenControls(state);

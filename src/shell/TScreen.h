@@ -11,6 +11,7 @@
 #include "shell/voCommands.h"
 
 class QWidget;
+class TPrintSetup;
 class TStatusLine;
 
 // One column of the item screen's View All grid, in the grid's current order.
@@ -96,6 +97,10 @@ public:
   // is a template or an existing custom set, otherwise "Generic".
   virtual void SetCurrentLabelSetName(const QString& name) = 0;
   virtual QString CurrentLabelSetName() const = 0;
+  // The page set up with "Print &Setup"; null where there is none to keep (the defaults apply).
+  virtual TPrintSetup* PrintSetup() { return nullptr; }
+  // While set, UpdateCommands leaves the sidebar and menus as they are (a report is running).
+  virtual void SetSuppressCommandUpdates(bool /*suppress*/) {}
 };
 
 // The item screen's part in opening a folder: it loads the folder's items under the folder's

@@ -17,6 +17,8 @@
 #include "dialogs/voDataChangedDialog.h"
 #include "widgets/voItemWidgets.h"
 #include "shell/voStatusLine.h"
+#include "widgets/voPrintSetup.h"
+#include "widgets/voScreenPrint.h"
 
 namespace {
 
@@ -415,4 +417,11 @@ void TAddressForm::RegisterCommands(TCommandHandlers& handlers) {
   if (FindDialog) handlers.On(C::Find, [this] { FindDialog->ShowFor(Contacts); });
   handlers.On(C::ExportCsv, [this] { Exporter.CSVFormatClick(); });
   handlers.On(C::ExportXml, [this] { Exporter.XMLFormatClick(); });
+  handlers.On(C::Print, [this] { PrintAddressBook(); });
+}
+
+void TAddressForm::PrintAddressBook() {
+  const TPrintSetup* setup = Host.PrintSetup();
+  PrintScreenPicture(Desktop, setup ? setup->Layout() : TPrintSetup().Layout(), *this,
+                     QLatin1Char('"') + Caption() + QLatin1Char('"'));
 }

@@ -20,6 +20,7 @@
 #include "screens/items/voSortDialog.h"
 #include "data/items/voItemColumns.h"
 #include "screens/items/voItemsPage.h"
+#include "screens/items/voReportCommands.h"
 #include "screens/items/voTotalsPage.h"
 #include "dialogs/voTotalsWithProgress.h"
 #include "screens/items/voViewAllPage.h"
@@ -89,6 +90,13 @@ TItemForm::TItemForm(TScreenHost& host, TDesktop& desktop, TRegistry& registry, 
 
   // The Items page shows each new current record itself; the grid follows it here.
   connect(&Items, &TItemRowset::CurrentChanged, this, [this] { ShowCurrentInGrid(); });
+
+  ReportPrinting = std::make_unique<TReportCommands>(
+      host, desktop, database, Items, *this, [this] { return FieldLabels(); },
+      [this] {
+        ShowRecordPosition();
+        ShowEditState();
+      });
 
   // The labels are never blank: "Generic" until a folder names its own.
   ApplyTemplateLabels(0);
@@ -538,4 +546,7 @@ void TItemForm::RegisterCommands(TCommandHandlers& handlers) {
   handlers.On(TCommand::SelectColumns, [this] { SelectColumns(); });
   handlers.On(TCommand::ExportCsv, [this] { Exporter.CSVFormatClick(); });
   handlers.On(TCommand::ExportXml, [this] { Exporter.XMLFormatClick(); });
+  handlers.On(TCommand::BasicReport, [this] { ReportPrinting->PrintBasicReport(); });
+  handlers.On(TCommand::BasicReportTabular, [this] { ReportPrinting->PrintTabularReport(); });
+  handlers.On(TCommand::Print, [this] { ReportPrinting->PrintItemScreen(); });
 }

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QStringList>
 #include <QWidget>
+#include <memory>
 
 #include "widgets/voFindDialog.h"
 #include "dialogs/voExportCommands.h"
@@ -30,6 +31,7 @@ class TImagesPage;
 class TItemsPage;
 class TLabelSelector;
 class TRegistry;
+class TReportCommands;
 class TTotalsPage;
 class TViewAllPage;
 
@@ -68,6 +70,8 @@ public:
   TCopyPasteCommands& CopyPaste() { return CopyPasteCommands; }
   TImageCommands& ImageCommands() { return Images; }
   TExportCommands& Exports() { return Exporter; }
+  // The two reports and "&Print" of this screen.
+  TReportCommands& Reports() { return *ReportPrinting; }
   // The columns bound to the 27 edit boxes and the memo (the state box is not one).
   const QStringList& DataFieldNames() const;
 
@@ -194,6 +198,7 @@ private:
   TImageCommands Images;
   TExportCommands Exporter;
   TItemDialogs Dialogs;
+  std::unique_ptr<TReportCommands> ReportPrinting;
 
   QTabWidget* PageControl = nullptr;
   TItemsPage* ItemsTab = nullptr;
