@@ -45,7 +45,8 @@ protected:
     return items;
   }
   TFilterOutcome Filter(const QList<TFilterRow>& rows) {
-    return Commands.ApplyFilter(rows, [](const QString& caption) { return FieldsByCaption.value(caption); });
+    // An unknown caption answers "?", as the item screen's FieldForLabel does.
+    return Commands.ApplyFilter(rows, [](const QString& caption) { return FieldsByCaption.value(caption, "?"); });
   }
   QStringList Found(const QString& text) {
     QStringList items;
