@@ -63,6 +63,12 @@ TItemResult NotANumber(const QString& text, const QString& column, const QString
   return TItemResult::Failure(
       QStringLiteral("'%1' is not a valid floating point value for field '%2'").arg(text, caption), column);
 }
+// The words for a row that could not be read, with the database's own.
+QString ReadFailure(const QString& error) {
+  return error.isEmpty() ? QStringLiteral("The record could not be read: it no longer exists.")
+                         : QStringLiteral("The record could not be read: %1").arg(error);
+}
+
 TItemResult TooLong(const QString& text, int width, const QString& column, const QString& caption) {
   // One pass over the template: a caption is never searched for placeholders.
   return TItemResult::Failure(QStringLiteral("The text for '%1' is too long: it holds at most %2 characters, "
@@ -409,12 +415,15 @@ TItemRecord TItemRowset::RowAt(int index) const {
   const qint64 key = KeyAt(index);
   if (key == 0) return {};
   if (const TItemRecord* cached = Cache.object(key)) return *cached;
-  const std::optional<TItemRecord> row = FetchRow(key);
+  QString error;
+  const std::optional<TItemRecord> row = FetchRow(key, &error);
   if (!row) {
-    // The row went away under us (another statement deleted it): show it empty.
-    TItemRecord gone;
-    gone.SetValue(ItemColumns::ItemKey, key);
-    return gone;
+    // Deleted meanwhile, or the read failed: an empty row that says so, never cached, which
+    // Edit refuses to start from.
+    TItemRecord unread;
+    unread.SetValue(ItemColumns::ItemKey, key);
+    unread.SetReadError(ReadFailure(error));
+    return unread;
   }
   Cache.insert(key, new TItemRecord(*row));
   return *row;
@@ -469,17 +478,24 @@ void TItemRowset::AddRecord(bool fillFolderName) {
   emit CurrentChanged(Current);
 }
 
-void TItemRowset::EditRecord(bool fillFolderNameWhenAdding) {
-  if (State_ != TRowsetState::Browse) return;
+TItemResult TItemRowset::EditRecord(bool fillFolderNameWhenAdding) {
+  if (State_ != TRowsetState::Browse) return TItemResult::Failure({});
   if (Keys.empty()) {
     AddRecord(fillFolderNameWhenAdding);
-    return;
+    return TItemResult::Success();
   }
-  // Start from what is stored now, not from what was cached when the row was last shown.
-  const std::optional<TItemRecord> stored = FetchRow(KeyAt(Current));
-  Buffer = stored ? *stored : RowAt(Current);
-  if (stored) Cache.insert(stored->ItemKey(), new TItemRecord(*stored));
+  // Start from what is stored now, not from what was cached when the row was last shown. A row
+  // that cannot be read is never edited: a save would write blanks over the stored values.
+  QString error;
+  const std::optional<TItemRecord> stored = FetchRow(KeyAt(Current), &error);
+  if (!stored) {
+    Cache.remove(KeyAt(Current));
+    return TItemResult::Failure(ReadFailure(error));
+  }
+  Buffer = *stored;
+  Cache.insert(stored->ItemKey(), new TItemRecord(*stored));
   SetState(TRowsetState::Edit);
+  return TItemResult::Success();
 }
 
 TItemResult TItemRowset::SetFieldText(const QString& column, const QString& text) {

@@ -157,7 +157,7 @@ public:
   // "3 of 17"; "0 of 0" when there is no current row.
   QString RecordPositionText() const;
   // The whole row at an index (the edit buffer for the row being edited or entered); an empty
-  // record outside the rows.
+  // record outside the rows, and one carrying ReadError() when the row could not be read.
   TItemRecord RowAt(int index) const;
   qint64 KeyAt(int index) const;
   int IndexOfKey(qint64 itemKey) const;
@@ -174,8 +174,9 @@ public:
 
   // Appends an empty row and starts entering it; FItem gets the folder's name when asked.
   void AddRecord(bool fillFolderName = true);
-  // Starts editing the current row; on a folder without rows it adds one instead.
-  void EditRecord(bool fillFolderNameWhenAdding = true);
+  // Starts editing the current row as it is stored now; on a folder without rows it adds one
+  // instead. A row that cannot be read is refused with the database's words.
+  TItemResult EditRecord(bool fillFolderNameWhenAdding = true);
   // What the user typed into a field, checked as the field is left: a number field takes
   // only a number (or nothing), a text field no more than its column holds. A refused value
   // leaves the buffer as it was. Nothing changes while browsing.

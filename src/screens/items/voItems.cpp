@@ -191,6 +191,8 @@ void TItemForm::ShowRecordPosition() {
   if (ActivePage() != TotalsPage) {
     text = Items.RecordPositionText();
     if (Items.IsFilterOn()) text += QStringLiteral(" (Filter = On)");
+    // Empty fields of a row that could not be read must not pass for its values.
+    if (const QString unread = Items.CurrentRecord().ReadError(); !unread.isEmpty()) text += QStringLiteral(" - ") + unread;
   }
   Host.StatusLine().SetPanelText(1, text);
 }
