@@ -531,3 +531,36 @@ TEST_F(ItemRowset, ARowThatCannotBeReadIsNeverEditedSoNoSaveWritesBlanks) {
   ASSERT_TRUE(Rowset.EditRecord());
   EXPECT_EQ(Rowset.FieldValue("FDescription").toString(), "kept");
 }
+
+// An older file may store text longer than its column now holds: saving another change writes
+// it back as it was; only what is typed is held to the limit.
+TEST_F(ItemRowset, AnOverLongStoredValueIsWrittenBackUntouchedButTypedTextIsHeldToTheLimit) {
+  AddItem(1, 1, "Penny");
+  const QString longState(40, 's');
+  Exec("UPDATE Items SET FState = ?, FContact = ?", {longState, QString(30, 'c')});
+  ASSERT_TRUE(Rowset.OpenFolder(1));
+  struct TCase {
+    const char* Column;
+    QString Text;
+    bool Taken;
+  };
+  const TCase cases[] = {
+      {"FState", longState, true},                    // left as it was (the field hands it back)
+      {"FState", longState + "x", false},             // typed longer
+      {"FState", QString(41, 't'), false},            // typed, other text
+      {"FContact", QString(30, 'c'), true},
+      {"FItem", "Dime", true},
+  };
+  ASSERT_TRUE(Rowset.EditRecord());
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Column) + " = " + c.Text.toStdString());
+    EXPECT_EQ(Rowset.SetFieldText(c.Column, c.Text).Ok, c.Taken);
+  }
+  const TItemResult saved = Rowset.SaveRecord();
+  ASSERT_TRUE(saved.Ok) << saved.Message.toStdString();
+  EXPECT_EQ(Scalar("SELECT FItem || '|' || FState || '|' || FContact FROM Items"),
+            "Dime|" + longState + "|" + QString(30, 'c'));
+  // A new record gets no such allowance.
+  Rowset.AddRecord();
+  EXPECT_FALSE(Rowset.SetFieldText("FState", longState).Ok);
+}

@@ -493,6 +493,7 @@ TItemResult TItemRowset::EditRecord(bool fillFolderNameWhenAdding) {
     return TItemResult::Failure(ReadFailure(error));
   }
   Buffer = *stored;
+  Stored = *stored;
   Cache.insert(stored->ItemKey(), new TItemRecord(*stored));
   SetState(TRowsetState::Edit);
   return TItemResult::Success();
@@ -522,12 +523,20 @@ TItemResult TItemRowset::SetFieldText(const QString& column, const QString& text
     }
   } else {
     const int width = ItemColumns::MaxLength(index);
-    if (width > 0 && CharacterCount(text) > width) return TooLong(text, width, name, Caption(name));
+    if (width > 0 && CharacterCount(text) > width && !Untouched(index, text))
+      return TooLong(text, width, name, Caption(name));
     value = text;
   }
   Buffer.SetValue(index, value);
   emit RowChanged(Current);
   return TItemResult::Success();
+}
+
+// An older file may hold a value longer than its column now allows; written back unchanged it
+// is the user's data, not typing, and must not block the save of another field.
+bool TItemRowset::Untouched(int column, const QString& text) const {
+  return State_ == TRowsetState::Edit && Stored.ItemKey() == Buffer.ItemKey() && !Stored.Value(column).isNull() &&
+         Stored.Value(column).toString() == text;
 }
 
 TItemResult TItemRowset::SetDateAcquired(const QDate& date) {
@@ -549,7 +558,8 @@ TItemResult TItemRowset::ValidateBuffer() const {
     }
     const int width = ItemColumns::MaxLength(i);
     const QString text = value.toString();
-    if (width > 0 && CharacterCount(text) > width) return TooLong(text, width, name, Caption(name));
+    if (width > 0 && CharacterCount(text) > width && !Untouched(i, text))
+      return TooLong(text, width, name, Caption(name));
   }
   return TItemResult::Success();
 }

@@ -239,6 +239,7 @@ private:
   std::optional<TItemRecord> FetchRow(qint64 itemKey, QString* error = nullptr) const;
   std::optional<qint64> QueryHighestRecordNumber(QString& error) const;
   TItemResult ValidateBuffer() const;
+  bool Untouched(int column, const QString& text) const;
   TItemResult Post(TItemRecord& record, bool isNew, QString& error);
   void SetState(TRowsetState state);
   void SetCurrent(int index);
@@ -255,6 +256,7 @@ private:
   int CurrentBeforeInsert = -1;
   TRowsetState State_ = TRowsetState::Inactive;
   TItemRecord Buffer;
+  TItemRecord Stored;  // the row as read when editing began
   qint64 Highest = 0;
   qint64 InsertionPoint = 0;
   std::function<QString(const QString&)> Captions;
