@@ -465,6 +465,11 @@ void TItemForm::Closing() {
   Images.Invalidate();
 }
 
+// Leaving the page stores the arrangement; ending the program on it must too.
+void TItemForm::ProgramClosing() {
+  if (ActivePage() == ViewAllPage) SaveColumns();
+}
+
 TScreenState TItemForm::State() const {
   TScreenState state;
   state.Browsing = Items.State() == TRowsetState::Browse;
