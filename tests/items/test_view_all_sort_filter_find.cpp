@@ -229,3 +229,32 @@ TEST_F(ViewAllSortFilterFind, ARowTypedIntoInTheGridIsSavedWithTheChecksAndNumbe
   EXPECT_EQ(Shown(QStringLiteral("FCountry")), "Worn");
   Click(TSidebarEntry::Cancel);
 }
+
+// Typing into a row under a filter and clicking another: the save drops the filter and the rows
+// come back in another place; the row marked is the current record, not the row clicked.
+TEST_F(ViewAllSortFilterFind, AfterASaveThatMovesTheRowsTheMarkedRowIsTheCurrentRecord) {
+  OpenFolder(QStringLiteral("Coins"));
+  Main->show();
+  Page(ViewAllPage);
+  TItemRowset& rows = Form().Rowset();
+  ASSERT_TRUE(rows.ApplyWhere(rows.FolderClause() + " AND (FRecordNumber >= ?)", {3}));
+  ASSERT_EQ(GridItems(), (QStringList{"Nickel", "Quarter", "penny"}));
+  Menu(TCommand::Edit);
+  ASSERT_EQ(EditState(), "Edit");
+  QAbstractItemModel* model = Grid()->model();
+  ASSERT_TRUE(model->setData(model->index(0, 7), QStringLiteral("Mint"), Qt::EditRole));
+  const QPointF at = Grid()->visualRect(model->index(2, 0)).center();
+  const QPointF global = Grid()->viewport()->mapToGlobal(at);
+  QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(Grid()->viewport(), &press);
+  QCoreApplication::sendEvent(Grid()->viewport(), &release);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(EditState(), "Browse");
+  EXPECT_EQ(GridItems(), (QStringList{"Penny", "Dime", "Nickel", "Quarter", "penny"}));
+  EXPECT_EQ(Current(), "penny");
+  EXPECT_EQ(Grid()->currentIndex().row(), 4);
+  QList<int> marked;
+  for (const QModelIndex& index : Grid()->selectionModel()->selectedRows()) marked << index.row();
+  EXPECT_EQ(marked, QList<int>{4});
+}

@@ -63,6 +63,9 @@ TItemForm::TItemForm(TScreenHost& host, TDesktop& desktop, TRegistry& registry, 
     RecordCommands.MoveTo(row);
     // A refused save keeps the record being edited marked.
     ShowCurrentInGrid();
+    // A save on leaving the row may re-read the rows in another order; the grid selects the
+    // clicked row after this returns, so the current record is marked again afterwards.
+    QMetaObject::invokeMethod(this, [this] { ShowCurrentInGrid(); }, Qt::QueuedConnection);
   });
   connect(ViewAllTab, &TViewAllPage::TypingRefused, this,
           [this](const TItemResult& result) { RecordCommands.ReportRefusal(result); });
