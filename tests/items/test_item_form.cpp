@@ -503,9 +503,11 @@ TEST_F(ItemFormTest, TheViewAllArrangementIsStoredWhenTheProgramEndsOnThatPage) 
   const int folder = AddFolder("Coins");
   AddItem(folder, 1, "Penny");
   OpenFolder("Coins");
+  Main->show();
   Page(ViewAllPage);
-  QHeaderView* header = Form().findChild<QTableView*>()->horizontalHeader();
+  QHeaderView* header = Control<QTableView>("DBGrid")->horizontalHeader();
   header->resizeSection(header->logicalIndex(0), 217);
+  ASSERT_EQ(Form().ActivePage(), ViewAllPage);
   ASSERT_TRUE(Main->close());
   const std::optional<TFolderLayout> stored = LoadColumnLayout(Main->Database().Connection(), folder);
   ASSERT_TRUE(stored);

@@ -508,7 +508,7 @@ TEST_F(ItemRowset, ARowThatCannotBeReadIsNeverEditedSoNoSaveWritesBlanks) {
   // Another program holds the file locked while the row is read.
   {
     QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "locker");
-    other.setDatabaseName(Database.Connection().databaseName());
+    other.setDatabaseName(Database.FilePath());
     ASSERT_TRUE(other.open());
     RunSql(other, "BEGIN EXCLUSIVE");
     RunSql(other, "UPDATE Items SET FQty = FQty");
