@@ -224,8 +224,22 @@ void TItemForm::ResolveLabels() {
   }
   // A custom set, or a name that only happens to be some other text of the catalogue: such a
   // text is no template, and applying it as one would put stray texts on the labels.
-  if (Database.IsOpen() && ReadCustomLabelSet(Database.Connection(), labelSet)) {
+  QString error;
+  if (Database.IsOpen() && ReadCustomLabelSet(Database.Connection(), labelSet, &error)) {
     ApplyCustomLabels(labelSet);
+    return;
+  }
+  if (!error.isEmpty()) {
+    // Unread is not missing: the folder keeps its set's name, and the user learns why the
+    // labels are the general ones this time.
+    Desktop.MessageBox(QStringLiteral("The labels of the set \"%1\" could not be read, so the general labels are "
+                                      "shown. The database reported: %2")
+                           .arg(labelSet, error),
+                       TMsgKind::Error, TButtons::OK);
+    SetLabelCaptions(TemplateCaptions(GenericTemplateNumber));
+    RefreshViewAllColumns();
+    StyleLinkLabels();
+    ItemsTab->FitCaptions();
     return;
   }
   ApplyTemplateLabels(0);
