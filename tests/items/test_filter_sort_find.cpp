@@ -180,3 +180,18 @@ TEST_F(FilterSortFind, ASearchEndsTheFilterAndWithoutAHitKeepsTheRecord) {
   Commands.ShowHit(hits.first());
   EXPECT_EQ(Items.CurrentRecord().Value(QStringLiteral("FItem")), "Dime");
 }
+
+// Letters beyond ASCII: "élan" sorts beside the e's, and find and filter ignore their case.
+TEST_F(FilterSortFind, SortFindAndFilterIgnoreCaseBeyondAscii) {
+  Add("élan", "Ålborg", "1990", 1, 1, {}, {});
+  Add("Éclair", "Other", "1990", 1, 1, {}, {});
+  ASSERT_TRUE(Items.RequeryItems());
+  Commands.SortItems(QStringLiteral("FItem"), false);
+  EXPECT_EQ(Shown(), (QStringList{"apple", "Banana", "Dime", "Éclair", "élan", "Penny", "penny 1909"}));
+  EXPECT_EQ(Found("ÉLAN"), QStringList{"élan"});
+  EXPECT_EQ(Found("ålborg"), QStringList{"élan"});
+  ASSERT_TRUE(Filter({{true, "Item", "=", "ÉCLAIR"}}).Applied);
+  EXPECT_EQ(Shown(), QStringList{"Éclair"});
+  EXPECT_TRUE(Desktop.Calls().isEmpty());
+}
+

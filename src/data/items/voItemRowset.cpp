@@ -9,6 +9,7 @@
 #include "base/voCommon.h"
 #include "data/db/voDatabase.h"
 #include "data/db/voSqlLog.h"
+#include "data/db/voTextCompare.h"
 #include "data/db/voTransaction.h"
 #include "data/items/voItemColumns.h"
 
@@ -118,11 +119,24 @@ std::optional<QString> KnownOperator(const QString& op) {
 
 }  // namespace
 
+bool FindMatches(const QString& column, const QVariant& stored, const QString& text) {
+  const int index = ItemColumns::IndexOf(column);
+  if (!ItemColumns::IsUserColumn(index) || stored.isNull()) return false;
+  const TSqlLiteral literal = BuildSqlLiteral(ItemColumns::Name(index), text);
+  if (literal.Code != 0) return false;
+  if (ItemColumns::IsNumberColumn(index)) {
+    const std::optional<double> number = NumberValue(stored);
+    return number && *number == literal.Bound.toDouble();
+  }
+  if (index == ItemColumns::DateAcquired) return stored.toString().left(10) == literal.Bound.toString();
+  return LikeNoCase(literal.Bound.toString(), stored.toString());
+}
+
 QString OrderFor(const QString& column, bool descending) {
   const int index = ItemColumns::IndexOf(column);
   if (index < 0) return {};
   QString order = ItemColumns::Name(index);
-  if (IsTextColumn(index)) order += QStringLiteral(" COLLATE NOCASE");
+  if (IsTextColumn(index)) order += QStringLiteral(" COLLATE ") + QLatin1String(TextCollationName);
   if (descending) order += QStringLiteral(" DESC");
   return order;
 }
@@ -167,7 +181,7 @@ TFilterBuild BuildFilterCondition(const QString& folderClause, const QList<TFilt
     } else if (index == ItemColumns::Comments && (*op == QLatin1String("=") || *op == QLatin1String("<>"))) {
       comparison = name + (*op == QLatin1String("=") ? QStringLiteral(" LIKE ?") : QStringLiteral(" NOT LIKE ?"));
     } else {
-      comparison = name + QStringLiteral(" COLLATE NOCASE ") + *op + QStringLiteral(" ?");
+      comparison = name + QStringLiteral(" COLLATE %1 ").arg(QLatin1String(TextCollationName)) + *op + QStringLiteral(" ?");
     }
     sql += connector + comparison;
     // Comments compare with the value itself except for the containment test.
@@ -745,9 +759,9 @@ QString TItemRowset::Caption(const QString& column) const {
   return column;
 }
 
-TItemResult TItemRowset::SaveRecordWith(const std::function<QString(qint64)>& alsoWrite) {
+TItemResult TItemRowset::SaveRecordWith(const std::function<QString(qint64)>& alsoWrite, bool dropFilter) {
   AlsoWrite = alsoWrite;
-  const TItemResult result = SaveRecord(false);
+  const TItemResult result = SaveRecord(dropFilter);
   AlsoWrite = {};
   return result;
 }

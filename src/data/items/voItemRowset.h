@@ -73,6 +73,9 @@ struct [[nodiscard]] TFilterBuild {
   int MessageNumber = 0;
 };
 TFilterBuild BuildFilterCondition(const QString& folderClause, const QList<TFilterTerm>& terms);
+// Whether a stored value is one Find finds for the text, by the rule FindKeys applies in SQL:
+// the screen marks the fields of a hit with it.
+bool FindMatches(const QString& column, const QVariant& stored, const QString& text);
 // The ORDER BY text of a sort on a column: text without regard to case; empty for a column
 // outside ITEMS.
 QString OrderFor(const QString& column, bool descending);
@@ -191,7 +194,7 @@ public:
   TItemResult SaveRecord(bool dropFilter = false);
   // Saves as SaveRecord does and, in the same transaction, runs alsoWrite with the stored
   // item's key; its non-empty answer (the words of a failure) undoes the whole save.
-  TItemResult SaveRecordWith(const std::function<QString(qint64 itemKey)>& alsoWrite);
+  TItemResult SaveRecordWith(const std::function<QString(qint64 itemKey)>& alsoWrite, bool dropFilter = false);
   // A value as it is stored (a number, an ISO date text, null or text) put into the record
   // being edited or entered, unconverted. Only user columns, only while editing.
   TItemResult SetFieldValue(int column, const QVariant& value);
