@@ -784,7 +784,8 @@ int TMain::CurrentWindowState() const {
 }
 
 void TMain::FormClose() {
-  const TScreen* items = Screen(ItemScreen);
+  TScreen* items = Screen(ItemScreen);
+  if (items) items->ProgramClosing();
   WriteWindowSettings(Registry.IniFilePath(), CurrentWindowState(),
                       items ? items->GridColumns() : QList<TGridColumn>{});
 }

@@ -54,6 +54,8 @@ public:
   virtual bool CloseQuery() { return true; }
   // The screen may close and is about to be hidden (reset thumbnails, leave label mode).
   virtual void Closing() {}
+  // The program is ending (the close question was answered): store what would otherwise be lost.
+  virtual void ProgramClosing() {}
 
   // --- state the command rules read ------------------------------------------------------------
   virtual TScreenState State() const = 0;

@@ -14,6 +14,7 @@
 #include "base/voRegistry.h"
 #include "db/DbFiles.h"
 #include "data/db/voDatabase.h"
+#include "data/db/voDbCreator.h"
 #include "screens/database/voDatabaseFile.h"
 #include "data/db/voJetFile.h"
 #include "data/db/voLegacyImport.h"
@@ -405,36 +406,50 @@ TEST_F(LegacyImportCommands, OpenDatabaseImportsBesideTheOlderFileAndOpensTheNew
   EXPECT_TRUE(Desktop.AllAnswersUsed());
 }
 
-TEST_F(LegacyImportCommands, AnExistingNewFileIsReplacedOnlyWhenTheUserSaysSo) {
+// The database made from an older file before holds everything done since: choosing the older
+// file again opens it by default (Yes); bringing it over again is the deliberate No, into a free
+// "name (n).avdb", and no earlier file is ever replaced or deleted.
+TEST_F(LegacyImportCommands, AnExistingNewFileIsOpenedByDefaultAndNeverReplaced) {
   const QString mdb = CopyOf(Temp, "legacy-old-layout.mdb", "Coins.mdb");
-  WriteBytes(Temp.File("Coins.avdb"), "earlier import");
+  {
+    QString error;
+    ASSERT_TRUE(CreateCurrentDatabase(Temp.File("Coins.avdb"), &error)) << error.toStdString();
+  }
   WriteBytes(Temp.File("Coins (2).avdb"), "another");
   const struct {
     TButton Answer;
     const char* Opened;  // null: nothing opened
-    const char* Other;   // the free name offered instead
-  } cases[] = {{TButton::Cancel, nullptr, "Coins (3).avdb"},
-               {TButton::No, "Coins (3).avdb", "Coins (3).avdb"},
-               {TButton::Yes, "Coins.avdb", "Coins (4).avdb"}};
+    const char* Other;   // the free name offered for a new import
+    bool Imported;
+  } cases[] = {{TButton::Cancel, nullptr, "Coins (3).avdb", false},
+               {TButton::Yes, "Coins.avdb", "Coins (3).avdb", false},
+               {TButton::No, "Coins (3).avdb", "Coins (3).avdb", true},
+               {TButton::No, "Coins (4).avdb", "Coins (4).avdb", true}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.Other);
     Desktop.ClearLog();
     Desktop.AnswerFile(mdb).AnswerButton(c.Answer);
-    if (c.Opened) Desktop.AnswerButton(TButton::OK);
+    if (c.Imported) Desktop.AnswerButton(TButton::OK);
     Commands.ChooseAndOpenDatabase();
     EXPECT_EQ(Desktop.Calls()[1].Heading, "A database of that name already exists");
-    EXPECT_EQ(Desktop.Calls()[1].Text, QStringLiteral("%1 already exists.\n\nReplace it with a new copy of Coins.mdb? "
-                                                      "Choose No to make %2 instead.")
-                                           .arg(Temp.File("Coins.avdb"), c.Other));
+    EXPECT_EQ(Desktop.Calls()[1].Text,
+              QStringLiteral("%1 already exists; it may be the database made from Coins.mdb before, with everything "
+                             "done in it since.\n\nOpen it? Choose No to bring Coins.mdb over again into %2; %1 is "
+                             "kept as it is.")
+                  .arg(Temp.File("Coins.avdb"), c.Other));
     EXPECT_EQ(Database.IsOpen(), c.Opened != nullptr);
     EXPECT_EQ(Database.FilePath(), c.Opened ? Temp.File(c.Opened) : QString());
+    EXPECT_EQ(Desktop.Calls().last().Heading == "The older database has been brought over", c.Imported);
     EXPECT_TRUE(Desktop.AllAnswersUsed());
     Commands.CloseDatabase();
   }
-  Commands.CloseDatabase();
-  EXPECT_EQ(FilesIn(Temp.Path()), (QStringList{"Coins (2).avdb", "Coins (3).avdb", "Coins.avdb", "Coins.mdb"}));
+  EXPECT_EQ(FilesIn(Temp.Path()),
+            (QStringList{"Coins (2).avdb", "Coins (3).avdb", "Coins (4).avdb", "Coins.avdb", "Coins.mdb"}));
   EXPECT_EQ(FileBytes(Temp.File("Coins (2).avdb")), "another");
-  TSqliteFile replaced(Temp.File("Coins.avdb"));
-  EXPECT_EQ(replaced.Value("SELECT count(*) FROM Items").toInt(), 6);
+  TSqliteFile kept(Temp.File("Coins.avdb"));
+  EXPECT_EQ(kept.Value("SELECT count(*) FROM Items").toInt(), 0) << "the earlier database was not replaced";
+  TSqliteFile again(Temp.File("Coins (3).avdb"));
+  EXPECT_EQ(again.Value("SELECT count(*) FROM Items").toInt(), 6);
 }
 
 TEST_F(LegacyImportCommands, RefusedFilesSaySoAndLeaveNothing) {

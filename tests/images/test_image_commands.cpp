@@ -104,7 +104,7 @@ TEST_F(ImageCommandsTest, EveryChosenFileIsCheckedAndEachRefusalNamesItsFile) {
 }
 
 TEST_F(ImageCommandsTest, AttachingNeedsARecordThatIsNotBeingEdited) {
-  Rowset.EditRecord();
+  ASSERT_TRUE(Rowset.EditRecord());
   Commands.AttachImages();  // no dialog is shown
   Rowset.CancelRecord();
   EXPECT_TRUE(Desktop.Calls().isEmpty());

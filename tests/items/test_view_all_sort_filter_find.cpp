@@ -9,6 +9,7 @@
 #include "widgets/voFindDialog.h"
 #include "base/voMessages.h"
 #include "data/folders/voColumnLayout.h"
+#include "support/TPinnedLocale.h"
 
 namespace {
 
@@ -228,4 +229,65 @@ TEST_F(ViewAllSortFilterFind, ARowTypedIntoInTheGridIsSavedWithTheChecksAndNumbe
   EXPECT_EQ(Form().ActivePage(), ItemsPage);
   EXPECT_EQ(Shown(QStringLiteral("FCountry")), "Worn");
   Click(TSidebarEntry::Cancel);
+}
+
+// Typing into a row under a filter and clicking another: the save drops the filter and the rows
+// come back in another place; the row marked is the current record, not the row clicked.
+TEST_F(ViewAllSortFilterFind, AfterASaveThatMovesTheRowsTheMarkedRowIsTheCurrentRecord) {
+  OpenFolder(QStringLiteral("Coins"));
+  Main->show();
+  Page(ViewAllPage);
+  TItemRowset& rows = Form().Rowset();
+  ASSERT_TRUE(rows.ApplyWhere(rows.FolderClause() + " AND (FRecordNumber >= ?)", {3}));
+  ASSERT_EQ(GridItems(), (QStringList{"Nickel", "Quarter", "penny"}));
+  Click(TSidebarEntry::Edit);
+  ASSERT_EQ(EditState(), "Edit");
+  QAbstractItemModel* model = Grid()->model();
+  ASSERT_TRUE(model->setData(model->index(0, 7), QStringLiteral("Mint"), Qt::EditRole));
+  const QPointF at = Grid()->visualRect(model->index(2, 0)).center();
+  const QPointF global = Grid()->viewport()->mapToGlobal(at);
+  QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(Grid()->viewport(), &press);
+  QCoreApplication::sendEvent(Grid()->viewport(), &release);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(EditState(), "Browse");
+  EXPECT_EQ(GridItems(), (QStringList{"Penny", "Dime", "Nickel", "Quarter", "penny"}));
+  EXPECT_EQ(Current(), "penny");
+  EXPECT_EQ(Grid()->currentIndex().row(), 4);
+  QList<int> marked;
+  for (const QModelIndex& index : Grid()->selectionModel()->selectedRows()) marked << index.row();
+  EXPECT_EQ(marked, QList<int>{4});
+}
+
+// The fields marked yellow are those by which Find found the record, as they show: a date by
+// its day however it is typed, a number by its value (so "07" marks a 7, not a July date).
+TEST_F(ViewAllSortFilterFind, FindMarksTheFieldsThatMatchAsTheyShow) {
+  TPinnedLocale us(QStringLiteral("en_US"));
+  Exec(QStringLiteral("Update Items set FDateAcquired = '2015-07-04', FQty = 7 where FItem = 'Nickel'"));
+  OpenFolder(QStringLiteral("Coins"));
+  Menu(TCommand::Find);
+  TFindDialog& find = Main->FindDialog();
+  const struct {
+    const char* Text;
+    const char* Found;
+    QStringList Marked;
+  } cases[] = {
+      {"5/1/2010", "Penny", {"FDateAcquired"}},
+      {"07", "Nickel", {"FQty"}},
+      {"acme", "Penny", {"FCountry"}},  // a new text starts from the first hit
+      {"pen%", "Penny", {"FItem"}},
+  };
+  const QStringList columns{"FItem", "FCountry", "FQty", "FDateAcquired"};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Text);
+    find.SetFindText(QString::fromUtf8(c.Text));
+    find.FindNextClick();
+    EXPECT_EQ(Current(), c.Found);
+    QStringList marked;
+    for (const QString& column : columns)
+      if (Form().FieldControl(column)->palette().color(QPalette::Base) == QColor(Qt::yellow)) marked << column;
+    EXPECT_EQ(marked, c.Marked);
+  }
+  find.close();
 }

@@ -16,6 +16,7 @@
 #include <QtEndian>
 
 #include "data/db/voSqlLog.h"
+#include "data/db/voTextCompare.h"
 
 TDatabase::TDatabase()
     : Name(QStringLiteral("arcavo-") + QUuid::createUuid().toString(QUuid::WithoutBraces)) {}
@@ -36,6 +37,12 @@ bool TDatabase::Connect(const QString& filePath, TMissingFile missing) {
   db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs));
   if (!db.open()) {
     Error = LogFailedSql(QStringLiteral("open"), db.lastError());
+    db.close();
+    return false;
+  }
+  // Sorting and finding text follow the user's language on every connection.
+  if (QString failure; !RegisterTextComparison(SqliteHandle(db), &failure)) {
+    Error = failure;
     db.close();
     return false;
   }

@@ -428,21 +428,28 @@ bool TDatabaseCommands::OpenChosenDatabase(const QString& path) {
   return OpenDatabase(path);
 }
 
-QString TDatabaseCommands::ImportTarget(const QString& mdbPath) {
+QString TDatabaseCommands::ImportTarget(const QString& mdbPath, bool& openExisting) {
+  openExisting = false;
   const QFileInfo source(mdbPath);
   const QDir folder = source.absoluteDir();
   const QString base = source.completeBaseName();
   const QString target = folder.filePath(base + QLatin1String(DatabaseExtension));
   if (!QFileInfo::exists(target)) return target;
+  // The database made from this file before holds everything done since: it is opened by
+  // default, and bringing the file over again never replaces it.
   QString other;
   for (int n = 2; other.isEmpty() || QFileInfo::exists(other); ++n)
     other = folder.filePath(QStringLiteral("%1 (%2)").arg(base).arg(n) + QLatin1String(DatabaseExtension));
   const TButton answer = Desktop.HeadingBox(
       QLatin1String(TargetExistsHeading),
-      QStringLiteral("%1 already exists.\n\nReplace it with a new copy of %2? Choose No to make %3 instead.")
+      QStringLiteral("%1 already exists; it may be the database made from %2 before, with everything done in it "
+                     "since.\n\nOpen it? Choose No to bring %2 over again into %3; %1 is kept as it is.")
           .arg(QDir::toNativeSeparators(target), source.fileName(), QFileInfo(other).fileName()),
       TMsgKind::Confirmation, TButtons::YesNoCancel);
-  if (answer == TButton::Yes) return target;
+  if (answer == TButton::Yes) {
+    openExisting = true;
+    return target;
+  }
   if (answer == TButton::No) return other;
   return {};
 }
@@ -461,8 +468,10 @@ bool TDatabaseCommands::ImportAndOpen(const QString& mdbPath) {
                                  "written. Copy the older database into a folder of your own and choose the copy."));
     return fail();
   }
-  const QString target = ImportTarget(mdbPath);
+  bool openExisting = false;
+  const QString target = ImportTarget(mdbPath, openExisting);
   if (target.isEmpty()) return fail();
+  if (openExisting) return OpenDatabase(target);
 
   const TImportResult result = RunBackgroundWork<TImportResult>(
       Desktop, QLatin1String(ImportCaption),

@@ -1,6 +1,7 @@
 #include "screens/items/voItemRecordCommands.h"
 
 #include "base/voMessages.h"
+#include "data/items/voItemColumns.h"
 
 TItemRecordCommands::TItemRecordCommands(TItemRowset& items, TDesktop& desktop, TItemRecordView* view)
     : Items(items), Desktop(desktop), Screen(view ? view : &NoView) {}
@@ -42,7 +43,10 @@ void TItemRecordCommands::EditRecord() {
     AddRecord();
     return;
   }
-  Items.EditRecord();
+  if (const TItemResult result = Items.EditRecord(); !result) {
+    ReportRefusal(result);
+    return;
+  }
   if (View().FieldsShowing()) View().FocusField(QStringLiteral("FItem"), true);
   View().ShowEditState();
   View().UpdateCommands();
@@ -195,7 +199,8 @@ TFilterOutcome TItemRecordCommands::ApplyFilter(const QList<TFilterRow>& rows,
     const TFilterRow& row = rows[k];
     if (!row.Checked) continue;
     const QString column = fieldForLabel(row.Caption);
-    if (column.isEmpty()) {
+    // The screen answers "?" for a caption of no field; any answer outside ITEMS is unknown.
+    if (!ItemColumns::IsItemsColumn(column)) {
       Desktop.MessageBox(FormatMessage(55, row.Caption), TMsgKind::Error, TButtons::OK);
       return {false, k, TFilterBox::Caption};
     }

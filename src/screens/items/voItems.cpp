@@ -64,6 +64,9 @@ TItemForm::TItemForm(TScreenHost& host, TDesktop& desktop, TRegistry& registry, 
     RecordCommands.MoveTo(row);
     // A refused save keeps the record being edited marked.
     ShowCurrentInGrid();
+    // A save on leaving the row may re-read the rows in another order; the grid selects the
+    // clicked row after this returns, so the current record is marked again afterwards.
+    QMetaObject::invokeMethod(this, [this] { ShowCurrentInGrid(); }, Qt::QueuedConnection);
   });
   connect(ViewAllTab, &TViewAllPage::TypingRefused, this,
           [this](const TItemResult& result) { RecordCommands.ReportRefusal(result); });
@@ -200,6 +203,8 @@ void TItemForm::ShowRecordPosition() {
   if (ActivePage() != TotalsPage) {
     text = Items.RecordPositionText();
     if (Items.IsFilterOn()) text += QStringLiteral(" (Filter = On)");
+    // Empty fields of a row that could not be read must not pass for its values.
+    if (const QString unread = Items.CurrentRecord().ReadError(); !unread.isEmpty()) text += QStringLiteral(" - ") + unread;
   }
   Host.StatusLine().SetPanelText(1, text);
 }
@@ -242,8 +247,22 @@ void TItemForm::ResolveLabels() {
   }
   // A custom set, or a name that only happens to be some other text of the catalogue: such a
   // text is no template, and applying it as one would put stray texts on the labels.
-  if (Database.IsOpen() && ReadCustomLabelSet(Database.Connection(), labelSet)) {
+  QString error;
+  if (Database.IsOpen() && ReadCustomLabelSet(Database.Connection(), labelSet, &error)) {
     ApplyCustomLabels(labelSet);
+    return;
+  }
+  if (!error.isEmpty()) {
+    // Unread is not missing: the folder keeps its set's name, and the user learns why the
+    // labels are the general ones this time.
+    Desktop.MessageBox(QStringLiteral("The labels of the set \"%1\" could not be read, so the general labels are "
+                                      "shown. The database reported: %2")
+                           .arg(labelSet, error),
+                       TMsgKind::Error, TButtons::OK);
+    SetLabelCaptions(TemplateCaptions(GenericTemplateNumber));
+    RefreshViewAllColumns();
+    StyleLinkLabels();
+    ItemsTab->FitCaptions();
     return;
   }
   ApplyTemplateLabels(0);
@@ -486,6 +505,11 @@ void TItemForm::Closing() {
   if (Dialogs.Find) Dialogs.Find->Release(*this);
   ResetFieldColours();
   Images.Invalidate();
+}
+
+// Leaving the page stores the arrangement; ending the program on it must too.
+void TItemForm::ProgramClosing() {
+  if (ActivePage() == ViewAllPage) SaveColumns();
 }
 
 TScreenState TItemForm::State() const {

@@ -154,6 +154,7 @@ public:
   void Pushed() override;
   bool CloseQuery() override { return FormCloseQuery(); }
   void Closing() override;
+  void ProgramClosing() override;
   TScreenState State() const override;
   bool IsFieldLabelHint(const QString& hint) const override;
   QList<TGridColumn> GridColumns() const override;

@@ -660,12 +660,12 @@ QStringList TItemsPage::LabelEditorTexts() const {
 void TItemsPage::HighlightMatches(const QString& text) {
   ResetFieldColours();
   if (text.isEmpty()) return;
-  const QString wanted = FoldAsciiCase(text);
+  // Marked by the rule that found the record, so the marks agree with what the fields show:
+  // a date by its day, a number by its value, a text as Find compares it.
   const TItemRecord record = Items.CurrentRecord();
   for (const TBinding& binding : Bindings) {
     if (!FieldNames.contains(binding.Column)) continue;
-    const QVariant value = record.Value(binding.Column);
-    if (value.isNull() || !FoldAsciiCase(value.toString()).contains(wanted)) continue;
+    if (!FindMatches(binding.Column, record.Value(binding.Column), text)) continue;
     QPalette palette = binding.Control->palette();
     palette.setColor(QPalette::Base, QColor(Qt::yellow));
     binding.Control->setPalette(palette);
