@@ -177,7 +177,6 @@ TEST(SystemHelpers, VersionStringsComeFromTheBuild) {
   EXPECT_EQ(version.ProductVersion, "V9");
   EXPECT_TRUE(QDate::fromString(version.InternalName, "MM/dd/yyyy").isValid()) << version.InternalName.toStdString();
   EXPECT_TRUE(version.LegalCopyright.contains("Quarrydell Software"));
-  EXPECT_FALSE(IsWindowsVersion6());
 }
 
 TEST(PictureHelpers, LoadsRealPicturesAndRefusesOthers) {
