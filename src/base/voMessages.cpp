@@ -28,7 +28,8 @@ struct TCatalogue {
       bool ok = false;
       const int number = line.left(tab).toInt(&ok);
       if (!ok || number < 0 || number > MaxMessageNumber) continue;
-      Texts[static_cast<size_t>(number)] = line.mid(tab + 1);
+      // A text of several lines writes each break as "\n".
+      Texts[static_cast<size_t>(number)] = line.mid(tab + 1).replace(QLatin1String("\\n"), QLatin1String("\n"));
     }
     for (int n = MaxMessageNumber; n >= 0; --n)
       LowestByFoldedText.insert(FoldAsciiCase(Texts[static_cast<size_t>(n)]), n);

@@ -2,7 +2,7 @@
 // The numbered catalogue of every message, prompt and hint, and of the label templates.
 #include <QString>
 
-inline constexpr int MaxMessageNumber = 1619;
+inline constexpr int MaxMessageNumber = 1625;
 
 // The text of a catalogue number; empty for a number without an entry.
 QString GetMessage(int number);

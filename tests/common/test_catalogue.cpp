@@ -5,7 +5,7 @@
 TEST(Catalogue, EveryNumberHasAnEntryAndOutsideNumbersAreEmpty) {
   for (int n = 0; n <= MaxMessageNumber; ++n) EXPECT_FALSE(GetMessage(n).isEmpty()) << n;
   EXPECT_EQ(GetMessage(-1), "");
-  EXPECT_EQ(GetMessage(1620), "");
+  EXPECT_EQ(GetMessage(MaxMessageNumber + 1), "");
   EXPECT_EQ(GetMessage(0), "success");
   EXPECT_EQ(GetMessage(1619), "Open an auction site to sell or purchase collectibles");
   // Double spaces after a colon are part of the text.

@@ -198,7 +198,8 @@ void TImageCommands::OpenInPaint() {
     return;
   }
   // The desktop's own program for pictures of this kind, the user's viewer or editor.
-  Desktop.OpenUrl(QUrl::fromLocalFile(fileName));
+  if (!Desktop.OpenUrl(QUrl::fromLocalFile(fileName)))
+    Desktop.HeadingBox(GetMessage(1624), FormatMessage(1625, fileName), TMsgKind::Error, TButtons::OK);
 }
 
 // --- the strip ---------------------------------------------------------------------------------------
