@@ -626,7 +626,7 @@ void TMain::Run(TCommand command, const QString& caption) {
     case TRoute::TopScreen: ScreenCommands[TopScreen()].Run(command); break;
     case TRoute::NotBuiltYet:
       // An entry that cannot do its work yet says so rather than doing nothing.
-      Desktop.HeadingBox(PlainCaption(caption), QStringLiteral("This part of Arcavo is not built yet."),
+      Desktop.HeadingBox(PlainCaption(caption), GetMessage(1631),
                          TMsgKind::Information, TButtons::OK);
       break;
     case TRoute::Nothing: break;

@@ -6,6 +6,7 @@
 #include <QTextStream>
 #include <vector>
 
+#include "base/voCommon.h"
 #include "base/voText.h"
 
 namespace {
@@ -56,6 +57,36 @@ int FindMessageNumber(const QString& text) {
 
 QString FormatMessage(int number, const QString& value) {
   return FillPlaceholder(GetMessage(number), value);
+}
+
+QString FormatMessageValues(int number, const QStringList& values) {
+  // Each value goes into what follows the placeholder before it, never into a value.
+  QString rest = GetMessage(number);
+  QString result;
+  for (const QString& value : values) {
+    const qsizetype at = rest.indexOf(QLatin1String("%s"));
+    if (at < 0) break;
+    result += rest.left(at) + value;
+    rest = rest.mid(at + 2);
+  }
+  return result + rest;
+}
+
+QString InvalidDateMessage() {
+  // The short format as a person reads it: "dd.mm.yyyy", "yyyy-mm-dd", "mm/dd/yyyy".
+  const QString format = ShortDateFormat();
+  QString form;
+  for (qsizetype i = 0; i < format.size();) {
+    const QChar c = format.at(i);
+    qsizetype run = 1;
+    while (i + run < format.size() && format.at(i + run) == c) ++run;
+    if (c == QLatin1Char('d')) form += QStringLiteral("dd");
+    else if (c == QLatin1Char('M')) form += QStringLiteral("mm");
+    else if (c == QLatin1Char('y')) form += QStringLiteral("yyyy");
+    else if (c != QLatin1Char('\'')) form += format.mid(i, run);
+    i += run;
+  }
+  return GetMessage(46).replace(QLatin1String("mm/dd/yyyy"), form);
 }
 
 QString FormatMessage(int number, const QString& first, const QString& second) {

@@ -139,8 +139,7 @@ QString TContactBook::SetFieldText(const QString& column, const QString& text, b
   if (IsPhoneColumn(column)) {
     const std::optional<QString> phone = PhoneValueFromBox(text, phoneMasked);
     if (!phone)
-      return QStringLiteral("The number for '%1' is incomplete: type all ten digits, or clear the box.")
-          .arg(ContactCaption(column));
+      return FormatMessage(1630, ContactCaption(column));
     value = *phone;
   }
   const QString tooLong = TContactStore::CheckWidth(column, ContactCaption(column), value);

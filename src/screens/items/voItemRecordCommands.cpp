@@ -207,7 +207,8 @@ TFilterOutcome TItemRecordCommands::ApplyFilter(const QList<TFilterRow>& rows,
   if (!build.Condition) {
     const int row = rowOfTerm.value(build.FailedTerm, -1);
     if (build.MessageNumber == 46 || build.MessageNumber == 47) {
-      Desktop.MessageBox(GetMessage(build.MessageNumber), TMsgKind::Error, TButtons::OK);
+      Desktop.MessageBox(build.MessageNumber == 46 ? InvalidDateMessage() : GetMessage(build.MessageNumber),
+                         TMsgKind::Error, TButtons::OK);
       return {false, row, TFilterBox::Value};
     }
     // Only a joining word typed outside the list gets here: the row before it is at fault.
