@@ -53,10 +53,16 @@ protected:
 
 private:
   void HeaderMenu(const QPoint& at);
+  // The width that shows a column's whole title, within 60 and 240 pixels.
+  int TitleWidth(int logical) const;
+  // The sort arrow over the column the rows are sorted by; none while unsorted.
+  void ShowSortArrow();
 
+  TItemRowset& Items;
   QTableView* DBGrid;
   QHeaderView* Header;
   TItemGridModel* GridModel;
   std::array<int, 28> KeptWidths{};
   bool Syncing = false;
+  bool ShowingSort = false;
 };
