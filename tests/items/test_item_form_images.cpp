@@ -131,6 +131,38 @@ TEST_F(ItemFormImagesTest, TheStripMarksWhatCannotBeShownAndAnEmptyItemSaysHowTo
   EXPECT_TRUE(hint->text().contains("Add Image"));
 }
 
+// Moving between a record with a picture and one without leaves every field where it was.
+TEST_F(ItemFormImagesTest, TheItemsPageDoesNotMoveWhenTheRecordHasNoPicture) {
+  const int folder = AddFolder("Coins");
+  AddItem(folder, 1, "Penny");
+  AddItem(folder, 2, "Dime");
+  OpenFolder("Coins");
+  TImageCommands& images = Form().ImageCommands();
+  Main->resize(1000, 700);
+  Main->show();
+  Desktop.AnswerFiles({Picture("red.jpg", "JPEG", Qt::red)});
+  Menu(TCommand::AttachImage);
+  Settle(images);
+  ASSERT_TRUE(Control<TPictureBox>("MainThumbNail")->HasPicture());
+  auto places = [&] {
+    QStringList seen;
+    for (QWidget* w : Form().findChildren<QWidget*>())
+      if (w->isVisibleTo(Main.get()) && !w->objectName().isEmpty() && w->objectName() != "MainThumbNail")
+        seen << w->objectName() + QStringLiteral("@%1,%2").arg(w->mapTo(Main.get(), QPoint()).x()).arg(w->mapTo(Main.get(), QPoint()).y());
+    seen.sort();
+    return seen;
+  };
+  QCoreApplication::processEvents();
+  const QStringList withPicture = places();
+  if (!qEnvironmentVariableIsEmpty("ARCAVO_SHOTS")) Main->grab().save(qEnvironmentVariable("ARCAVO_SHOTS") + "/record-with-picture.png");
+  Menu(TCommand::NextRecord);
+  Settle(images);
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(Control<TPictureBox>("MainThumbNail")->isHidden());
+  if (!qEnvironmentVariableIsEmpty("ARCAVO_SHOTS")) Main->grab().save(qEnvironmentVariable("ARCAVO_SHOTS") + "/record-without-picture.png");
+  EXPECT_EQ(places(), withPicture);
+}
+
 // Polls the window's events until `done` holds or the deadline passes.
 template <class F>
 bool WaitFor(F done, int timeoutMs = 20000) {

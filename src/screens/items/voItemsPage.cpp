@@ -258,6 +258,10 @@ void TItemsPage::Build() {
   corner->setSpacing(4);
   MainThumbNail = new TPictureBox(TPictureBox::ShrinkToFit, panels[3]);
   MainThumbNail->setObjectName(QStringLiteral("MainThumbNail"));
+  // Hidden for a record without pictures, it keeps its place so the fields do not move.
+  QSizePolicy keepPlace = MainThumbNail->sizePolicy();
+  keepPlace.setRetainSizeWhenHidden(true);
+  MainThumbNail->setSizePolicy(keepPlace);
   MainThumbNail->setFixedSize(90, 80);
   MainThumbNail->setCursor(Qt::PointingHandCursor);
   MainThumbNail->installEventFilter(this);
