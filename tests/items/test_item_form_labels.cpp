@@ -104,6 +104,7 @@ TEST_F(ItemFormTest, EveryTemplateCaptionShowsWholeAtTheFirstWindowSize) {
   OpenFolder(QStringLiteral("Shelf"));
   Main->show();
   QCoreApplication::processEvents();
+  Main->resize(1000, 680);  // the window's size where the screen has room for it
   const auto* scroll = Form().findChild<QScrollArea*>("ItemsScroll");
   int widest = GenericTemplateNumber;
   int widestWidth = 0;
