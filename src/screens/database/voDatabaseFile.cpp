@@ -408,7 +408,9 @@ void TDatabaseCommands::FindPreviousDatabase() {
     TFileDialogRequest request;
     request.Caption = QStringLiteral("Find Your Existing Database");
     request.StartPath = QDir::homePath();
-    request.Filters = QStringList{QLatin1String(DatabaseFilter), QLatin1String(OlderDatabaseFilter)};
+    // The earlier edition's file is most likely an older one: both kinds show at once.
+    request.Filters = QStringList{QStringLiteral("Arcavo databases (*.avdb *.mdb)"), QLatin1String(DatabaseFilter),
+                                  QLatin1String(OlderDatabaseFilter)};
     const QString chosen = Desktop.OpenFileName(request);
     if (!chosen.isEmpty()) OpenChosenDatabase(chosen);
   }
