@@ -392,6 +392,23 @@ QString ShortDateFormat() {
                            });
 }
 
+QString InvalidDateMessage() {
+  // The short format as a person reads it: "dd.mm.yyyy", "yyyy-mm-dd", "mm/dd/yyyy".
+  const QString format = ShortDateFormat();
+  QString form;
+  for (qsizetype i = 0; i < format.size();) {
+    const QChar c = format.at(i);
+    qsizetype run = 1;
+    while (i + run < format.size() && format.at(i + run) == c) ++run;
+    if (c == QLatin1Char('d')) form += QStringLiteral("dd");
+    else if (c == QLatin1Char('M')) form += QStringLiteral("mm");
+    else if (c == QLatin1Char('y')) form += QStringLiteral("yyyy");
+    else if (c != QLatin1Char('\'')) form += format.mid(i, run);
+    i += run;
+  }
+  return GetMessage(46).replace(QLatin1String("mm/dd/yyyy"), form);
+}
+
 QString ShortDateText(const QDate& date) {
   if (!date.isValid()) return {};
   return QLocale().toString(date, ShortDateFormat());

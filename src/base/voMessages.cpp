@@ -6,7 +6,6 @@
 #include <QTextStream>
 #include <vector>
 
-#include "base/voCommon.h"
 #include "base/voText.h"
 
 namespace {
@@ -70,23 +69,6 @@ QString FormatMessageValues(int number, const QStringList& values) {
     rest = rest.mid(at + 2);
   }
   return result + rest;
-}
-
-QString InvalidDateMessage() {
-  // The short format as a person reads it: "dd.mm.yyyy", "yyyy-mm-dd", "mm/dd/yyyy".
-  const QString format = ShortDateFormat();
-  QString form;
-  for (qsizetype i = 0; i < format.size();) {
-    const QChar c = format.at(i);
-    qsizetype run = 1;
-    while (i + run < format.size() && format.at(i + run) == c) ++run;
-    if (c == QLatin1Char('d')) form += QStringLiteral("dd");
-    else if (c == QLatin1Char('M')) form += QStringLiteral("mm");
-    else if (c == QLatin1Char('y')) form += QStringLiteral("yyyy");
-    else if (c != QLatin1Char('\'')) form += format.mid(i, run);
-    i += run;
-  }
-  return GetMessage(46).replace(QLatin1String("mm/dd/yyyy"), form);
 }
 
 QString FormatMessage(int number, const QString& first, const QString& second) {

@@ -16,5 +16,3 @@ int FindMessageNumber(const QString& text);
 QString FormatMessage(int number, const QString& value);
 QString FormatMessage(int number, const QString& first, const QString& second);
 QString FormatMessageValues(int number, const QStringList& values);
-// Message 46 with the date form of the user's locale in place of "mm/dd/yyyy".
-QString InvalidDateMessage();

@@ -2,6 +2,7 @@
 
 #include <QLocale>
 
+#include "base/voCommon.h"
 #include "base/voMessages.h"
 
 TEST(Catalogue, EveryNumberHasAnEntryAndOutsideNumbersAreEmpty) {

@@ -1,6 +1,7 @@
 #include "screens/items/voItemRecordCommands.h"
 
 #include "base/voMessages.h"
+#include "base/voCommon.h"
 
 TItemRecordCommands::TItemRecordCommands(TItemRowset& items, TDesktop& desktop, TItemRecordView* view)
     : Items(items), Desktop(desktop), Screen(view ? view : &NoView) {}

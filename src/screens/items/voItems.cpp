@@ -186,6 +186,7 @@ void TItemForm::ShowRecordPosition() {
   const int position = Items.CurrentIndex() + 1;
   ItemsTab->ShowPosition(position, Items.RecordCount());
   ImagesTab->ShowPosition(position, Items.RecordCount());
+  ViewAllTab->ShowSortArrow();  // the order is known only once the rows are read
   if (!OnTop()) return;
   QString text;
   if (ActivePage() != TotalsPage) {

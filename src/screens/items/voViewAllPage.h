@@ -41,6 +41,8 @@ public:
   bool PositionVisible(int position) const;
   // Shows or hides the column at a position; a column narrower than 60 pixels comes back 60 wide.
   void SetPositionVisible(int position, bool visible);
+  // The sort arrow over the column the rows are sorted by; none while unsorted.
+  void ShowSortArrow();
 
 signals:
   void RowChosen(int row);
@@ -55,8 +57,6 @@ private:
   void HeaderMenu(const QPoint& at);
   // The width that shows a column's whole title, within 60 and 240 pixels.
   int TitleWidth(int logical) const;
-  // The sort arrow over the column the rows are sorted by; none while unsorted.
-  void ShowSortArrow();
 
   TItemRowset& Items;
   QTableView* DBGrid;
