@@ -65,10 +65,9 @@ TMain::TMain(TDesktop& desktop, TRegistry& registry, QWidget* parent)
   resize(DesignSize);
   // Low enough for a 1024x600 screen with a desktop panel and the title bar.
   setMinimumSize(780, 480);
-  if (QScreen* screen = QGuiApplication::primaryScreen()) {
-    const QRect area = screen->availableGeometry();
-    move(area.center() - QPoint(width() / 2, height() / 2));
-  }
+  // No larger than the screen it opens on.
+  if (QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen())
+    setGeometry(OpeningGeometry(DesignSize, minimumSize(), screen->availableGeometry()));
 
   auto* central = new QWidget(this);
   auto* row = new QHBoxLayout(central);
@@ -627,7 +626,7 @@ void TMain::Run(TCommand command, const QString& caption) {
     case TRoute::TopScreen: ScreenCommands[TopScreen()].Run(command); break;
     case TRoute::NotBuiltYet:
       // An entry that cannot do its work yet says so rather than doing nothing.
-      Desktop.HeadingBox(PlainCaption(caption), QStringLiteral("This part of Arcavo is not built yet."),
+      Desktop.HeadingBox(PlainCaption(caption), GetMessage(1631),
                          TMsgKind::Information, TButtons::OK);
       break;
     case TRoute::Nothing: break;

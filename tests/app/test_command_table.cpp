@@ -121,7 +121,12 @@ TEST(CommandRules, EachStateEnablesWhatItsRulesSay) {
       {"editing an item", items([](TScreenState& x) { x.Browsing = false; x.Editing = true; }),
        {C::Print, C::ExportCurrentLabels},
        {C::Insert, C::Copy, C::Find, C::ExportCsv, C::BasicReport, C::AttachImage, C::ChangeLabels}},
-      {"label editor", items([](TScreenState& x) { x.LabelMode = true; }), {}, {C::Print, C::ExportCurrentLabels}},
+      // Nothing that would leave the editor or change records while the labels are open.
+      {"label editor, a record copied", items([](TScreenState& x) { x.LabelMode = true; x.RecordCopied = true; }),
+       {C::ExportCsv, C::CloseDatabase},
+       {C::Print, C::ExportCurrentLabels, C::Insert, C::Paste, C::Copy, C::SortUp, C::SortDown, C::UndoSort,
+        C::AdvancedSort, C::Filter, C::RemoveFilter, C::Find, C::NextRecord, C::LastRecord, C::AttachImage,
+        C::ChangeLabels, C::CreateCustomLabels}},
       {"an export running", items([](TScreenState& x) { x.Exporting = true; }), {C::Print, C::Find},
        {C::ExportCsv, C::ExportXml}},
       {"View All", items([](TScreenState& x) { x.Page = ViewAllPage; }),
@@ -145,6 +150,9 @@ TEST(CommandRules, EachStateEnablesWhatItsRulesSay) {
     EXPECT_EQ(state.ExportMenu, state.MenuOn(C::ExportCsv) || state.MenuOn(C::ExportXml)) << c.Name;
     EXPECT_EQ(state.ReportsMenu, state.MenuOn(C::BasicReport)) << c.Name;
   }
+  // The other pages are open to the item screen except while its labels are being edited.
+  EXPECT_TRUE(ComputeCommandState(Context(ItemScreen)).EnableItemPages);
+  EXPECT_FALSE(ComputeCommandState(items([](TScreenState& x) { x.LabelMode = true; })).EnableItemPages);
   EXPECT_FALSE(ComputeCommandState(noDatabase).KeyboardWeb);
   EXPECT_TRUE(ComputeCommandState(Context(NoScreen)).KeyboardWeb);
 }

@@ -531,7 +531,9 @@ TEST_F(LegacyImportCommands, TheQuickStartOffersTheOpenDialogForAFileCopiedFromE
   QString status;
   Desktop.AnswerModal(ChooseFind()).AnswerFile(copied).AnswerButton(TButton::OK).AnswerModal(ReadStatus(status));
   Commands.RunQuickStart();
-  EXPECT_EQ(Desktop.Calls()[1].Filters, (QStringList{"Arcavo database (*.avdb)", "Older databases (*.mdb)"}));
+  // Both kinds show at first, so the older file is there without changing the file type.
+  EXPECT_EQ(Desktop.Calls()[1].Filters, (QStringList{"Arcavo databases (*.avdb *.mdb)", "Arcavo database (*.avdb)",
+                                                    "Older databases (*.mdb)"}));
   EXPECT_EQ(status, "Success.  Existing Arcavo database found. FromOldPc.avdb");
   EXPECT_EQ(Registry.GetDataBaseFullPath(), Temp.File("FromOldPc.avdb"));
 }

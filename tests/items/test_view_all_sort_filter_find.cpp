@@ -157,6 +157,7 @@ TEST_F(ViewAllSortFilterFind, TheArrangementSurvivesClosingAndReopeningTheDataba
   // The comments first, 150 wide; Setup Columns hides the column now at position 3.
   header->moveSection(header->visualIndex(27), 0);
   header->resizeSection(27, 150);
+  const int fitted = header->sectionSize(1);
   Desktop.AnswerModal([](QDialog& d) {
     EXPECT_EQ(d.windowTitle(), "Setup Columns");
     EXPECT_EQ(d.findChild<QCheckBox*>("CheckBox1")->text(), "Comments and Missing Parts");
@@ -169,7 +170,7 @@ TEST_F(ViewAllSortFilterFind, TheArrangementSurvivesClosingAndReopeningTheDataba
   EXPECT_EQ(Exec(QStringLiteral("Select column1 from Folders where FFOLDERKEY = ?"), {Folder}).toInt(),
             16777216 + 27 * 65536 + 150);
   EXPECT_EQ(Exec(QStringLiteral("Select column3 from Folders where FFOLDERKEY = ?"), {Folder}).toInt(),
-            1 * 65536 + 60) << "hidden, with the width it had";
+            1 * 65536 + fitted) << "hidden, with the width it had";
 
   // Closing the screen and the program, then starting again.
   Click(TSidebarEntry::Close);
@@ -290,4 +291,33 @@ TEST_F(ViewAllSortFilterFind, FindMarksTheFieldsThatMatchAsTheyShow) {
     EXPECT_EQ(marked, c.Marked);
   }
   find.close();
+}
+
+// A folder without a stored arrangement shows each column as wide as its title (60 to 240
+// pixels); a narrowed title ends in "…"; the sorted column carries the sort arrow.
+TEST_F(ViewAllSortFilterFind, ColumnsFitTheirTitlesAndTheSortedOneIsMarked) {
+  OpenFolder(QStringLiteral("Coins"));
+  Main->resize(1000, 700);
+  Page(ViewAllPage);
+  QCoreApplication::processEvents();
+  QHeaderView* header = Grid()->horizontalHeader();
+  const QFontMetrics metrics = header->fontMetrics();
+  for (int logical = 0; logical < LayoutPositions; ++logical) {
+    const QString title = Grid()->model()->headerData(logical, Qt::Horizontal).toString().trimmed();
+    const int width = header->sectionSize(logical);
+    EXPECT_GE(width, 60) << title.toStdString();
+    EXPECT_LE(width, 240) << title.toStdString();
+    if (metrics.horizontalAdvance(title) < 200) EXPECT_GT(width, metrics.horizontalAdvance(title)) << title.toStdString();
+  }
+  if (!qEnvironmentVariableIsEmpty("ARCAVO_SHOTS")) Main->grab().save(qEnvironmentVariable("ARCAVO_SHOTS") + "/view-all.png");
+  EXPECT_EQ(header->sortIndicatorSection(), -1);
+  Menu(TCommand::SortDown);
+  EXPECT_EQ(header->sortIndicatorSection(), 0);
+  EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+  header->resizeSection(0, 30);
+  header->resizeSection(2, 40);
+  QCoreApplication::processEvents();
+  if (!qEnvironmentVariableIsEmpty("ARCAVO_SHOTS")) Main->grab().save(qEnvironmentVariable("ARCAVO_SHOTS") + "/view-all-narrowed.png");
+  Menu(TCommand::UndoSort);
+  EXPECT_EQ(header->sortIndicatorSection(), -1);
 }

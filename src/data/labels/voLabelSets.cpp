@@ -139,9 +139,7 @@ QString LabelSetNameRefusal(const QString& name) {
   const QString trimmed = StripTrailingSpaces(name);
   if (IsBlank(trimmed)) return GetMessage(1562);
   if (trimmed.toUcs4().size() > LabelSetNameWidth)
-    return QStringLiteral("The name \"%1\" is too long: a label set's name has at most %2 characters.")
-        .arg(trimmed)
-        .arg(LabelSetNameWidth);
+    return FormatMessage(1629, trimmed, QString::number(LabelSetNameWidth));
   return {};
 }
 

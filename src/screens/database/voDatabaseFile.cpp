@@ -43,7 +43,6 @@ const char* const UpgradeFailedHeading = "Unable to bring the database file up t
 const char* const UpgradedHeading = "A copy of the database was kept";
 const char* const CreateFailedHeading = "Unable to create a database.";
 const char* const CopyFailedHeading = "Unable to save a copy of the database";
-const char* const NewerFileHeading = "The database file was made by a newer version of Arcavo";
 const char* const OpenFilesList = "OpenDatabases.txt";
 const char* const ImportFailedHeading = "Unable to bring over the older database";
 const char* const PasswordHeading = "The older database is protected by a password";
@@ -147,13 +146,9 @@ std::optional<TDatabaseCommands::TRefusal> TDatabaseCommands::VerifyConnection(b
   // A newer program's file is refused before the upgrade could rewrite what it added.
   const int version = ReadSchemaVersion(Database.Connection());
   if (version > CurrentSchemaVersion)
-    return TRefusal{QLatin1String(NewerFileHeading),
-                    QStringLiteral("%1\n\nThis file has layout version %2, and this version of Arcavo knows layouts "
-                                   "up to version %3: a newer Arcavo made or changed it. Open it with that newer "
-                                   "version. The file has not been changed.")
-                        .arg(QDir::toNativeSeparators(Database.FilePath()))
-                        .arg(version)
-                        .arg(CurrentSchemaVersion)};
+    return TRefusal{GetMessage(1627),
+                    FormatMessageValues(1628, {QDir::toNativeSeparators(Database.FilePath()), QString::number(version),
+                                               QString::number(CurrentSchemaVersion)})};
   if (sqlite3_db_readonly(handle, "main") == 1) return TRefusal{QLatin1String(ReadOnlyHeading), {}};
   // Taking the write lock and giving it back writes nothing, but shows whether another
   // program is in the middle of writing and would make every save wait.
@@ -413,7 +408,9 @@ void TDatabaseCommands::FindPreviousDatabase() {
     TFileDialogRequest request;
     request.Caption = QStringLiteral("Find Your Existing Database");
     request.StartPath = QDir::homePath();
-    request.Filters = QStringList{QLatin1String(DatabaseFilter), QLatin1String(OlderDatabaseFilter)};
+    // The earlier edition's file is most likely an older one: both kinds show at once.
+    request.Filters = QStringList{QStringLiteral("Arcavo databases (*.avdb *.mdb)"), QLatin1String(DatabaseFilter),
+                                  QLatin1String(OlderDatabaseFilter)};
     const QString chosen = Desktop.OpenFileName(request);
     if (!chosen.isEmpty()) OpenChosenDatabase(chosen);
   }

@@ -2,6 +2,7 @@
 
 #include "base/voMessages.h"
 #include "data/items/voItemColumns.h"
+#include "base/voCommon.h"
 
 TItemRecordCommands::TItemRecordCommands(TItemRowset& items, TDesktop& desktop, TItemRecordView* view)
     : Items(items), Desktop(desktop), Screen(view ? view : &NoView) {}
@@ -212,7 +213,8 @@ TFilterOutcome TItemRecordCommands::ApplyFilter(const QList<TFilterRow>& rows,
   if (!build.Condition) {
     const int row = rowOfTerm.value(build.FailedTerm, -1);
     if (build.MessageNumber == 46 || build.MessageNumber == 47) {
-      Desktop.MessageBox(GetMessage(build.MessageNumber), TMsgKind::Error, TButtons::OK);
+      Desktop.MessageBox(build.MessageNumber == 46 ? InvalidDateMessage() : GetMessage(build.MessageNumber),
+                         TMsgKind::Error, TButtons::OK);
       return {false, row, TFilterBox::Value};
     }
     // Only a joining word typed outside the list gets here: the row before it is at fault.

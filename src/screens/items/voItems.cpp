@@ -198,6 +198,7 @@ void TItemForm::ShowRecordPosition() {
   const int position = Items.CurrentIndex() + 1;
   ItemsTab->ShowPosition(position, Items.RecordCount());
   ImagesTab->ShowPosition(position, Items.RecordCount());
+  ViewAllTab->ShowSortArrow();  // the order is known only once the rows are read
   if (!OnTop()) return;
   QString text;
   if (ActivePage() != TotalsPage) {
@@ -536,8 +537,10 @@ void TItemForm::ApplyControls(const TScreenControls& controls) {
   ItemsTab->ApplyControls(controls.Navigator, controls.BuySell, controls.Calendar);
   // The Images page's own navigator is no command of the main window: it moves while browsing.
   ImagesTab->SetNavigatorEnabled(Items.State() == TRowsetState::Browse);
-  if (controls.EnablePages)
-    for (int page = ViewAllPage; page <= ImagesPage; ++page) PageControl->setTabEnabled(page, true);
+  // Off while the labels are edited (on the Items page), so no page change can take the user
+  // out of the editor.
+  for (int page = ViewAllPage; page <= ImagesPage; ++page)
+    if (EditingLabels || controls.EnablePages) PageControl->setTabEnabled(page, !EditingLabels);
 }
 
 void TItemForm::RegisterCommands(TCommandHandlers& handlers) {
