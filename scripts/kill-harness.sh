@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 kills=${1:-100}
 shift || true
 paths=("$@")
-((${#paths[@]})) || paths=(save delete_item delete_folder insert label_set save_as backup restore import)
+((${#paths[@]})) || paths=(save delete_item delete_folder paste insert label_set upgrade save_as backup restore import)
 build=${ARCAVO_BUILD_DIR:-build}
 driver=$build/tests/kill_driver
 mdb=$PWD/tests/data/legacy/legacy-current.mdb

@@ -8,7 +8,7 @@
 //                                              exit 1 with what is half-done otherwise
 //
 // WORK_DIR starts as a copy of FIXTURE_DIR. Paths: save, delete_item, delete_folder, insert,
-// label_set, save_as, backup, restore, import.
+// label_set, save_as, backup, restore, import, paste, upgrade.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -24,7 +24,10 @@
 #include "data/db/voDatabase.h"
 #include "data/db/voDbCreator.h"
 #include "data/db/voLegacyImport.h"
+#include "data/db/voSchemaUpgrade.h"
+#include "data/db/voUpgradeCopy.h"
 #include "data/folders/voFolderStore.h"
+#include "data/items/voCopiedRecord.h"
 #include "data/items/voItemRowset.h"
 #include "data/labels/voLabelSets.h"
 #include "base/voProgress.h"
@@ -36,8 +39,12 @@ constexpr int EditedItems = 300;     // saved or deleted one by one
 constexpr int Pictures = 40;
 constexpr int PicturesPerItem = 2;
 constexpr int LabelSets = 60;
+constexpr int Pastes = 40;
+constexpr int PastedPictures = 200;  // picture rows each pasted item brings
 
 QString Main(const QString& dir) { return dir + QStringLiteral("/Arcavo.avdb"); }
+// A file in the layout a new file had before the upgrade steps existed.
+QString Older(const QString& dir) { return dir + QStringLiteral("/Older.avdb"); }
 
 [[noreturn]] void Die(const QString& what) {
   std::fprintf(stderr, "%s\n", qPrintable(what));
@@ -130,6 +137,19 @@ void Prepare(const QString& dir) {
         Die("cannot write");
     }
   }
+  // A file of the first layout with as many items, for the upgrade.
+  {
+    TdbCreator creator = MakeDatabaseCreator(Older(dir));
+    if (!creator.CreateDatabase()) Die(creator.LastError());
+    TDatabase older;
+    Open(older, Older(dir));
+    Exec(older, QStringLiteral("BEGIN"));
+    Exec(older, QStringLiteral("INSERT INTO Folders (FFOLDERKEY, FFOLDER) VALUES (1, 'Old')"));
+    for (int k = 1; k <= FolderItems; ++k)
+      Exec(older, QStringLiteral("INSERT INTO Items (FRecordNumber, FItemFolderKey, FItem) VALUES (?, 1, ?)"),
+           {k, QStringLiteral("Item %1 with a longer description to fill the pages").arg(k)});
+    Exec(older, QStringLiteral("COMMIT"));
+  }
   // An older backup where the backup path writes its new one.
   if (!QFile::copy(archive, dir + QStringLiteral("/out.zip"))) Die(QStringLiteral("cannot copy the archive"));
 }
@@ -193,6 +213,28 @@ void Run(const QString& path, const QString& dir, const QString& mdb) {
     }
     const TRestoreResult restored = TBackupEngine::Restore(request, progress);
     if (restored.Outcome != TRestoreResult::TOutcome::Done) Die(restored.Reason);
+  } else if (path == u"paste") {
+    // Copy an item, and paste it again and again with many pictures, as the item screen does.
+    TItemRowset rowset(db);
+    Require(rowset.OpenFolder(1), "open");
+    const TCopiedRecord copied = CopyOfRecord(rowset.CurrentRecord());
+    QStringList pictures;
+    for (int p = 0; p < PastedPictures; ++p) pictures << QStringLiteral("%1/pictures/p%2.jpg").arg(dir).arg(p % Pictures);
+    for (int k = 0; k < Pastes; ++k) {
+      rowset.AddRecord();
+      for (const auto& [column, value] : copied.Values) (void)rowset.SetFieldValue(column, value);
+      Require(rowset.SaveRecordWith([&](qint64 itemKey) {
+        return AddPictureRows(db.Connection(), itemKey, 1, pictures);
+      }), "paste");
+    }
+  } else if (path == u"upgrade") {
+    db.Close();
+    TDatabase older;
+    Open(older, Older(dir));
+    QString copyPath, error;
+    if (!KeepPreUpgradeCopy(older, ReadSchemaVersion(older.Connection()), &copyPath, &error)) Die(error);
+    TSchemaUpgrade upgrade(older.Connection());
+    if (!upgrade.UpgradeDatabase()) Die(upgrade.LastError());
   } else if (path == u"import") {
     db.Close();
     TLegacyImport import;
@@ -256,7 +298,36 @@ void Check(const QString& path, const QString& dir) {
     Say(FileBytes(archive) == FileBytes(dir + QStringLiteral("/backup.zip")) ? "old" : "new");
   }
 
+  if (path == u"upgrade") {
+    // The copy kept before the upgrade is whole when it is there; the file is in the older
+    // layout or the current one, with every item.
+    const QString copy = PreUpgradeCopyPath(Older(dir), 0);
+    if (QFile::exists(copy)) {
+      TDatabase kept;
+      CheckWhole(kept, copy);
+      if (Scalar(kept, QStringLiteral("SELECT COUNT(*) FROM Items")) != FolderItems) HalfDone(QStringLiteral("the kept copy lacks items"));
+    }
+    CheckWhole(db, Older(dir));
+    if (Scalar(db, QStringLiteral("SELECT COUNT(*) FROM Items")) != FolderItems) HalfDone(QStringLiteral("items lost"));
+    const int version = ReadSchemaVersion(db.Connection());
+    const bool labels = TableExists(db.Connection(), QStringLiteral("CustomLabels"));
+    if (version == 0 && !labels) Say("old");
+    if (version == CurrentSchemaVersion && labels) Say("new");
+    HalfDone(QStringLiteral("layout %1, label table %2").arg(version).arg(labels));
+  }
+
   CheckWhole(db, Main(dir));
+  if (path == u"paste") {
+    // Every pasted item has all its picture rows.
+    const qint64 pasted = Scalar(db, QStringLiteral("SELECT COUNT(*) FROM Items WHERE FItemKey > ?"), {EditedItems + FolderItems});
+    const qint64 short_ = Scalar(db, QStringLiteral(
+        "SELECT COUNT(*) FROM Items i WHERE FItemKey > ? AND "
+        "(SELECT COUNT(*) FROM Images m WHERE m.FItemKey = i.FItemKey) <> ?"), {EditedItems + FolderItems, PastedPictures});
+    const qint64 orphans = Scalar(db, QStringLiteral(
+        "SELECT COUNT(*) FROM Images WHERE FItemKey NOT IN (SELECT FItemKey FROM Items)"));
+    if (short_ || orphans) HalfDone(QStringLiteral("%1 pasted items without all their pictures, %2 picture rows without an item").arg(short_).arg(orphans));
+    Say(Tally(pasted, Pastes));
+  }
   if (path == u"save") {
     const qint64 torn = Scalar(db, QStringLiteral("SELECT COUNT(*) FROM Items WHERE FItemFolderKey = 1 AND FItem <> FSerialNumber"));
     if (torn != 0) HalfDone(QStringLiteral("%1 records saved in part").arg(torn));
