@@ -20,8 +20,6 @@ fixture=$scratch/fixture
 "$driver" prepare "$fixture"
 (cd "$fixture" && find . -type f | sort) >"$scratch/fixture.list"
 
-now_ms() { date +%s%3N; }
-
 # Waits until no process of the killed driver's group is left (a helper it started may still
 # be finishing), then kills what remains.
 reap_group() {
@@ -30,26 +28,41 @@ reap_group() {
   kill -9 -- "-$group" 2>/dev/null || true
 }
 
+# A pipe for the driver's "begin", and one nobody writes to, whose read times out as a sleep.
+mkfifo "$scratch/driver.out" "$scratch/clock"
+exec 9<>"$scratch/clock"
+
 failures=0
 printf '%-14s %6s %6s %6s %8s %9s %8s %7s\n' path kills old new between finished half-done litter
 for path in "${paths[@]}"; do
-  # One run without a kill: it must end "new", and its length bounds the random moments.
+  # Three runs without a kill: each must end "new"; the quickest bounds the random moments.
   work=$scratch/$path
-  rm -rf "$work" && cp -a "$fixture" "$work"
-  start=$(now_ms)
-  "$driver" run "$path" "$work" "$mdb" >/dev/null
-  length=$(($(now_ms) - start))
-  state=$("$driver" check "$path" "$work") || { echo "$path: the uninterrupted run is not whole: $state" >&2; exit 1; }
-  [ "$state" = new ] || { echo "$path: the uninterrupted run ends \"$state\"" >&2; exit 1; }
+  length=
+  for run in 1 2 3; do
+    rm -rf "$work" && cp -a "$fixture" "$work"
+    out=$("$driver" run "$path" "$work" "$mdb")
+    took=${out##*done }
+    [ -z "$length" ] || ((took >= length)) || length=$took
+    [ -n "$length" ] || length=$took
+    state=$("$driver" check "$path" "$work") || { echo "$path: the uninterrupted run is not whole: $state" >&2; exit 1; }
+    [ "$state" = new ] || { echo "$path: the uninterrupted run ends \"$state\"" >&2; exit 1; }
+  done
 
-  old=0 new=0 between=0 finished=0 half=0 litter=0
+  old=0 new=0 between=0 finished=0 half=0 litter=0 litter_seen=
   for ((k = 1; k <= kills; k++)); do
     rm -rf "$work" && cp -a "$fixture" "$work"
-    delay_ms=$((RANDOM * (length + length / 10 + 1) / 32768))
-    setsid "$driver" run "$path" "$work" "$mdb" >/dev/null 2>&1 &
+    delay_ms=$((RANDOM * (length + 1) / 32768))
+    setsid "$driver" run "$path" "$work" "$mdb" >"$scratch/driver.out" 2>/dev/null &
     pid=$!
-    sleep "$(printf '%d.%03d' $((delay_ms / 1000)) $((delay_ms % 1000)))"
+    # The clock starts when the write does. Shell built-ins only from here to the kill: under
+    # load, starting a process (grep, sleep) takes longer than many of the writes.
+    exec 8<"$scratch/driver.out"
+    read -r _ <&8 || true
+    exec 8<&-
+    printf -v delay '%d.%03d' $((delay_ms / 1000)) $((delay_ms % 1000))
+    read -r -t "$delay" -u 9 _ || true
     if kill -9 "$pid" 2>/dev/null; then :; else ((finished += 1)); fi
+    [ -z "${KILL_HARNESS_TRACE:-}" ] || echo "  $path: kill after $delay s" >&2
     wait "$pid" 2>/dev/null || true
     reap_group "$pid"
     if state=$("$driver" check "$path" "$work" 2>&1); then
@@ -65,11 +78,15 @@ for path in "${paths[@]}"; do
     fi
     # Files a killed run leaves behind that are neither its result nor SQLite's journal.
     extra=$(cd "$work" && find . -type f | sort | comm -13 "$scratch/fixture.list" - |
-              grep -vE '^\./(Copy|Imported)\.avdb$|-journal$|-wal$|-shm$' || true)
-    [ -z "$extra" ] || ((litter += 1))
+              grep -vE '^\./(Copy|Imported|Older \(before layout 0\))\.avdb$|-journal$|-wal$|-shm$' || true)
+    if [ -n "$extra" ]; then
+      ((litter += 1))
+      litter_seen=$(echo $extra)
+    fi
   done
-  printf '%-14s %6d %6d %6d %8d %9d %8d %7d   (one run %d ms)\n' \
+  printf '%-14s %6d %6d %6d %8d %9d %8d %7d   (the write alone: %d ms)\n' \
     "$path" "$kills" "$old" "$new" "$between" "$finished" "$half" "$litter" "$length"
+  [ -z "$litter_seen" ] || echo "    left behind, e.g.: $litter_seen"
 done
 if ((failures)); then
   echo "$failures kills left something half-done" >&2

@@ -3,7 +3,8 @@
 // whole: integrity_check passes and every unit of work is all there or all gone.
 //
 //   kill_driver prepare FIXTURE_DIR           makes the databases, archive and pictures
-//   kill_driver run PATH WORK_DIR MDB_FILE    performs the write path PATH in WORK_DIR
+//   kill_driver run PATH WORK_DIR MDB_FILE    performs the write path PATH in WORK_DIR: prints
+//                                              "begin" as it starts, "done MS" at the end
 //   kill_driver check PATH WORK_DIR           exit 0 and "old", "new" or "between" when whole;
 //                                              exit 1 with what is half-done otherwise
 //
@@ -11,6 +12,7 @@
 // label_set, save_as, backup, restore, import, paste, upgrade.
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -118,9 +120,12 @@ void Prepare(const QString& dir) {
   // pictures with other bytes.
   const QString archive = dir + QStringLiteral("/backup.zip");
   {
+    // Under the same name as the database it is restored over.
+    const QString newer = dir + QStringLiteral("/newer/Arcavo.avdb");
+    QDir().mkpath(dir + QStringLiteral("/newer"));
     TDatabase copy;
-    if (!db.CopyTo(dir + QStringLiteral("/newer.avdb"))) Die(db.LastError());
-    Open(copy, dir + QStringLiteral("/newer.avdb"));
+    if (!db.CopyTo(newer)) Die(db.LastError());
+    Open(copy, newer);
     Exec(copy, QStringLiteral("INSERT INTO Folders (FFOLDERKEY, FFOLDER) VALUES (3, 'Restored')"));
     for (int p = 0; p < Pictures; ++p) {
       QFile file(QStringLiteral("%1/pictures/p%2.jpg").arg(dir).arg(p));
@@ -130,7 +135,7 @@ void Prepare(const QString& dir) {
     const TBackupResult made = TBackupEngine::Backup(copy, archive, progress);
     if (made.Outcome != TBackupResult::TOutcome::Done) Die(made.Reason);
     copy.Close();
-    QFile::remove(dir + QStringLiteral("/newer.avdb"));
+    QDir(dir + QStringLiteral("/newer")).removeRecursively();
     for (int p = 0; p < Pictures; ++p) {
       QFile file(QStringLiteral("%1/pictures/p%2.jpg").arg(dir).arg(p));
       if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray(64 * 1024, char('a' + p % 26))) != 64 * 1024)
@@ -164,12 +169,18 @@ void Run(const QString& path, const QString& dir, const QString& mdb) {
   TDatabase db;
   Open(db, Main(dir));
   TProgress progress;
+  // The script waits for this line before it starts the clock of its kill, so the random
+  // moment falls inside the write itself, not in the start-up.
+  std::printf("begin\n");
+  std::fflush(stdout);
+  QElapsedTimer clock;
+  clock.start();
   if (path == u"save") {
     // Two fields changed in each save: a record with one new and one old is torn.
     TItemRowset rowset(db);
     Require(rowset.OpenFolder(1), "open");
     for (int k = 0; k < EditedItems; ++k) {
-      if (!rowset.MoveTo(k)) Die(QStringLiteral("no row %1").arg(k));
+      if (!rowset.LocateKey(k + 1)) Die(QStringLiteral("no item %1").arg(k + 1));
       rowset.EditRecord();
       Require(rowset.SetFieldText(QStringLiteral("FItem"), QStringLiteral("new")), "item");
       Require(rowset.SetFieldText(QStringLiteral("FSerialNumber"), QStringLiteral("new")), "serial");
@@ -243,7 +254,7 @@ void Run(const QString& path, const QString& dir, const QString& mdb) {
   } else {
     Die(QStringLiteral("unknown path ") + path);
   }
-  std::printf("done\n");
+  std::printf("done %lld\n", static_cast<long long>(clock.elapsed()));
 }
 
 // --- the checks ------------------------------------------------------------------------------
