@@ -14,6 +14,7 @@ packages=(
   libxml2-utils sqlite3 zip unzip
   qt6-charts-dev libqt6opengl6-dev
   poppler-utils
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -93,6 +93,19 @@ TEST_F(PictureLoadTest, ReadsEveryShownKindAndShrinksToTheBoundButNeverEnlarges)
   }
 }
 
+TEST_F(PictureLoadTest, TheBoundHoldsWhenTheHeaderStatesAnotherSize) {
+  // A damaged GIF found by fuzzing: it decodes to 17,481x1 pixels, which the reader did not
+  // know beforehand, so it could not scale while decoding. The picture still comes back within
+  // the bound.
+  WriteBytes(Temp.File("damaged.gif"),
+             QByteArray::fromHex("474d0000001049440100800000000000ffffff21f90401000000002c000000000100"
+                                 "01000002024401003b"));
+  const TPictureRead read = ReadPicture(Temp.File("damaged.gif"), QSize(3, 2));
+  ASSERT_EQ(read.Status, TPictureStatus::Ok);
+  EXPECT_LE(read.Image.width(), 3);
+  EXPECT_LE(read.Image.height(), 2);
+}
+
 TEST_F(PictureLoadTest, TurnsAJpegByItsOrientation) {
   // A landscape picture stored with "turn 90 degrees": it is shown upright, as portrait.
   QImage image(200, 100, QImage::Format_RGB32);
