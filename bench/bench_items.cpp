@@ -72,7 +72,7 @@ void SaveEditedRecord(benchmark::State& state, TDatabase& database) {
   rowset.MoveTo(BenchLargeFolderItems / 2);
   int round = 0;
   for (auto _ : state) {
-    rowset.EditRecord();
+    Require(static_cast<bool>(rowset.EditRecord()), "EditRecord");
     Require(static_cast<bool>(rowset.SetFieldText(QStringLiteral("FDescription"), ++round % 2 ? QStringLiteral("re-graded") : QStringLiteral("graded"))), "SetFieldText");
     if (!rowset.SaveRecord()) state.SkipWithError("save failed");
   }

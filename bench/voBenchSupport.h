@@ -52,6 +52,8 @@ public:
   void RunWithProgress(const QString&, TProgress&, const std::function<QFuture<void>()>& start) override {
     start().waitForFinished();
   }
+  bool PageSetup(QPageLayout&) override { return false; }
+  bool ChoosePrinter(QPrinter&) override { return false; }
 };
 
 // Stops the run when a step the measurement stands on failed: a figure over rows that were

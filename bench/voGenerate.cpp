@@ -14,8 +14,9 @@
 
 namespace {
 
-// Change this whenever the generated content changes, so an old cached file is not reused.
-constexpr const char* GeneratorVersion = "items-v2";
+// Change this whenever the generated content or the file's layout changes, so an old cached
+// file is not reused (nor upgraded under a program of another layout that shares it).
+constexpr const char* GeneratorVersion = "items-v3";
 
 bool Run(QSqlQuery& query, const QString& sql) {
   if (query.exec(sql)) return true;

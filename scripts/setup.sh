@@ -12,6 +12,9 @@ packages=(
   xvfb xauth python3
   desktop-file-utils appstream shared-mime-info xdg-utils libglib2.0-bin
   libxml2-utils sqlite3 zip unzip
+  qt6-charts-dev libqt6opengl6-dev
+  poppler-utils
+  clang libclang-rt-14-dev
 )
 
 missing=()

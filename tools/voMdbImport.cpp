@@ -428,8 +428,10 @@ qint64 CopyTable(MdbHandle* mdb, TWriter& writer, const TTarget& target, qint64 
 
 void LimitResources() {
   // A damaged file must not be able to take the machine's memory or leave a core behind.
+#ifndef ARCAVO_SANITIZE  // the sanitizer's shadow memory needs the address space
   rlimit memory{qint64(3) << 30, qint64(3) << 30};
   setrlimit(RLIMIT_AS, &memory);
+#endif
   rlimit core{0, 0};
   setrlimit(RLIMIT_CORE, &core);
 }

@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -77,6 +78,45 @@ int ConvertEnhanced(std::vector<unsigned char>& bytes, QByteArray& out) {
   return 0;
 }
 
+int Read16(const std::vector<unsigned char>& bytes, size_t at) {
+  return int16_t(uint16_t(bytes[at] | (bytes[at + 1] << 8)));
+}
+unsigned long Read32(const std::vector<unsigned char>& bytes, size_t at) {
+  return bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) | (unsigned long)(bytes[at + 3]) << 24;
+}
+
+// The page of a placeable metafile in the reader's drawing units (points, measured from the
+// window origin), so the picture keeps the page's size and where the drawing sits on it.
+// The reader's own box holds only what is drawn, and stretched over the page size it would
+// distort any drawing that does not fill the page. False for a file without a page.
+bool PlaceablePage(const std::vector<unsigned char>& bytes, wmfD_Rect& page) {
+  constexpr size_t PlaceableBytes = 22;
+  if (bytes.size() < PlaceableBytes + 18 || Read32(bytes, 0) != 0x9AC6CDD7UL) return false;
+  const int left = Read16(bytes, 6), top = Read16(bytes, 8), right = Read16(bytes, 10), bottom = Read16(bytes, 12);
+  const int inch = uint16_t(Read16(bytes, 14));
+  if (inch == 0 || right <= left || bottom <= top) return false;
+  // The window origin the records set before they draw (0, 0 unless they set one).
+  int originX = 0, originY = 0;
+  size_t at = PlaceableBytes + size_t(uint16_t(Read16(bytes, PlaceableBytes + 2))) * 2;
+  while (at + 6 <= bytes.size()) {
+    const unsigned long words = Read32(bytes, at);
+    const int function = uint16_t(Read16(bytes, at + 4));
+    if (words < 3 || function == 0 || words > (bytes.size() - at) / 2) break;
+    if (function == 0x020B && words >= 5) {  // SETWINDOWORG y, x
+      originY = Read16(bytes, at + 6);
+      originX = Read16(bytes, at + 8);
+      break;
+    }
+    at += size_t(words) * 2;
+  }
+  const float scale = 72.0f / float(inch);
+  page.TL.x = float(left - originX) * scale;
+  page.TL.y = float(top - originY) * scale;
+  page.BR.x = float(right - originX) * scale;
+  page.BR.y = float(bottom - originY) * scale;
+  return true;
+}
+
 int ConvertWindows(std::vector<unsigned char>& bytes, QByteArray& out) {
   wmfAPI* api = nullptr;
   wmfAPI_Options options{};
@@ -95,6 +135,7 @@ int ConvertWindows(std::vector<unsigned char>& bytes, QByteArray& out) {
       wmf_svg_t* svg = WMF_SVG_GetData(api);
       svg->out = wmf_stream_create(api, nullptr);  // to memory
       svg->Description = const_cast<char*>("picture");
+      PlaceablePage(bytes, box);
       svg->bbox = box;
       unsigned int w = 0, h = 0;
       wmf_display_size(api, &w, &h, 96, 96);

@@ -65,10 +65,9 @@ TMain::TMain(TDesktop& desktop, TRegistry& registry, QWidget* parent)
   resize(DesignSize);
   // Low enough for a 1024x600 screen with a desktop panel and the title bar.
   setMinimumSize(780, 480);
-  if (QScreen* screen = QGuiApplication::primaryScreen()) {
-    const QRect area = screen->availableGeometry();
-    move(area.center() - QPoint(width() / 2, height() / 2));
-  }
+  // No larger than the screen it opens on.
+  if (QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen())
+    setGeometry(OpeningGeometry(DesignSize, minimumSize(), screen->availableGeometry()));
 
   auto* central = new QWidget(this);
   auto* row = new QHBoxLayout(central);
@@ -516,6 +515,7 @@ void TMain::RegisterOwnCommands() {
   own.On(C::Folders, [this] { PushScreen(FolderScreen); });
   own.On(C::Close, [this] { CloseTopScreen(); });
   own.On(C::Exit, [this] { ExitProgram(); });
+  own.On(C::PrintSetup, [this] { PageSetup.Run(Desktop); });
   own.On(C::ImportCustomLabels, [this] { CustomLabelCommands->ImportCustomLabels(); });
   own.On(C::DeleteCustomLabels, [this] { CustomLabelCommands->DeleteCustomLabels(); });
   // "&Address Book" joins when the address book does (SetScreen).
@@ -626,7 +626,7 @@ void TMain::Run(TCommand command, const QString& caption) {
     case TRoute::TopScreen: ScreenCommands[TopScreen()].Run(command); break;
     case TRoute::NotBuiltYet:
       // An entry that cannot do its work yet says so rather than doing nothing.
-      Desktop.HeadingBox(PlainCaption(caption), QStringLiteral("This part of Arcavo is not built yet."),
+      Desktop.HeadingBox(PlainCaption(caption), GetMessage(1631),
                          TMsgKind::Information, TButtons::OK);
       break;
     case TRoute::Nothing: break;
@@ -684,6 +684,7 @@ void TMain::ApplyScreenControls(const TCommandState& state) {
 }
 
 void TMain::UpdateCommands() {
+  if (SuppressUpdates) return;
   const TCommandState state = ComputeCommandState(CommandContext());
   ApplySidebar(state);
   ApplyScreenControls(state);
@@ -782,7 +783,8 @@ int TMain::CurrentWindowState() const {
 }
 
 void TMain::FormClose() {
-  const TScreen* items = Screen(ItemScreen);
+  TScreen* items = Screen(ItemScreen);
+  if (items) items->ProgramClosing();
   WriteWindowSettings(Registry.IniFilePath(), CurrentWindowState(),
                       items ? items->GridColumns() : QList<TGridColumn>{});
 }

@@ -16,6 +16,7 @@
 #include "screens/custom/voCustomize.h"
 #include "data/db/voDatabase.h"
 #include "screens/database/voDatabaseFile.h"
+#include "widgets/voPrintSetup.h"
 
 class QAction;
 class QMenu;
@@ -128,6 +129,11 @@ public:
   TStatusLine& StatusLine() override { return *Status; }
   void SetCurrentLabelSetName(const QString& name) override;
   QString CurrentLabelSetName() const override { return LabelSetName; }
+  // The page of "Print &Setup", kept for the session.
+  TPrintSetup* PrintSetup() override { return &PageSetup; }
+  // SuppressCommandUpdates: set while a report runs.
+  void SetSuppressCommandUpdates(bool suppress) override { SuppressUpdates = suppress; }
+  bool SuppressCommandUpdates() const { return SuppressUpdates; }
 
   // --- the database file -------------------------------------------------------------------
   // The folder window reads its folders after a database was opened.
@@ -218,6 +224,8 @@ private:
   // Declared before the screens and dialogs so it outlives every user of the connection.
   TDatabase Db;
   TClassicStack FormStack;
+  TPrintSetup PageSetup;
+  bool SuppressUpdates = false;
   QString HomePage;
   std::unique_ptr<TAboutBox> Splash;
 

@@ -1,11 +1,25 @@
 #include "app/voWindowSettings.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 
 #include "base/voRegistry.h"
+
+QRect OpeningGeometry(const QSize& design, const QSize& least, const QRect& available) {
+  // The window manager adds a title bar and a frame round the client area.
+  const QSize frame(16, 40);
+  const QSize room = (available.size() - frame).expandedTo(least);
+  const QSize size = design.boundedTo(room);
+  QRect placed(QPoint(), size);
+  placed.moveCenter(available.center());
+  // Never above or left of the area, where the title bar could not be reached.
+  const QPoint first = available.topLeft() + QPoint(frame.width() / 2, frame.height() - frame.width() / 2);
+  placed.moveTopLeft(QPoint(std::max(placed.left(), first.x()), std::max(placed.top(), first.y())));
+  return placed;
+}
 
 int ReadWindowState(const QString& iniPath) {
   if (iniPath.isEmpty() || !QFileInfo(iniPath).isFile()) return 0;

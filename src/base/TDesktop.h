@@ -10,6 +10,8 @@
 #include <functional>
 
 class QDialog;
+class QPageLayout;
+class QPrinter;
 class TProgress;
 
 enum class TMsgKind { Information, Error, Confirmation };
@@ -67,6 +69,12 @@ public:
   // through `progress`; the work decides what it leaves behind.
   virtual void RunWithProgress(const QString& caption, TProgress& progress,
                                const std::function<QFuture<void>()>& start) = 0;
+
+  // The printer setup dialog over a page (paper, orientation, margins); false when cancelled.
+  virtual bool PageSetup(QPageLayout& page) = 0;
+  // The print dialog: the printer, its page, the copies and the page range are chosen on
+  // `printer`; false when cancelled.
+  virtual bool ChoosePrinter(QPrinter& printer) = 0;
 };
 
 // Closing a box counts as Cancel, or as No where the box has no Cancel.

@@ -162,12 +162,7 @@ void OpenWebPage(TDesktop& desktop, const QString& address) {
 bool OpenAddress(TDesktop& desktop, const QUrl& url) {
   if (desktop.OpenUrl(url)) return true;
   // Nothing happening at all would leave the user clicking again and again.
-  desktop.HeadingBox(QStringLiteral("Unable to open the web page"),
-                     QStringLiteral("No web browser could be started for the address\n%1\n\n"
-                                    "Check that a web browser is installed and set as the desktop's "
-                                    "default, or copy the address into a browser yourself.")
-                         .arg(url.toString()),
-                     TMsgKind::Error, TButtons::OK);
+  desktop.HeadingBox(GetMessage(1620), FormatMessage(1621, url.toString()), TMsgKind::Error, TButtons::OK);
   return false;
 }
 
@@ -182,7 +177,8 @@ void SendEmail(TDesktop& desktop, const QString& address) {
   url.setScheme(QStringLiteral("mailto"));
   url.setPath(QString::fromLatin1(QUrl::toPercentEncoding(address, "!$'()*+,;:@")), QUrl::TolerantMode);
   url.setQuery(QStringLiteral("Subject=&Body="));
-  desktop.OpenUrl(url);
+  if (!desktop.OpenUrl(url))
+    desktop.HeadingBox(GetMessage(1622), FormatMessage(1623, address), TMsgKind::Error, TButtons::OK);
 }
 
 void ShowComingSoon(TDesktop& desktop) {
@@ -394,6 +390,23 @@ QString ShortDateFormat() {
                            [](QChar c, qsizetype, const QString& original) -> QString {
                              return c == QLatin1Char('y') ? QStringLiteral("yyyy") : original;
                            });
+}
+
+QString InvalidDateMessage() {
+  // The short format as a person reads it: "dd.mm.yyyy", "yyyy-mm-dd", "mm/dd/yyyy".
+  const QString format = ShortDateFormat();
+  QString form;
+  for (qsizetype i = 0; i < format.size();) {
+    const QChar c = format.at(i);
+    qsizetype run = 1;
+    while (i + run < format.size() && format.at(i + run) == c) ++run;
+    if (c == QLatin1Char('d')) form += QStringLiteral("dd");
+    else if (c == QLatin1Char('M')) form += QStringLiteral("mm");
+    else if (c == QLatin1Char('y')) form += QStringLiteral("yyyy");
+    else if (c != QLatin1Char('\'')) form += format.mid(i, run);
+    i += run;
+  }
+  return GetMessage(46).replace(QLatin1String("mm/dd/yyyy"), form);
 }
 
 QString ShortDateText(const QDate& date) {

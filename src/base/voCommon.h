@@ -83,6 +83,8 @@ QString PlainNumberText(double value);
 // --- dates as the user sees them ---------------------------------------------------------
 // The user's short date format with the year widened to four digits.
 QString ShortDateFormat();
+// Message 46 with the date form of the user's locale in place of "mm/dd/yyyy".
+QString InvalidDateMessage();
 // A date in that format; empty for an invalid date.
 QString ShortDateText(const QDate& date);
 // A stored date (ISO text, with or without a time) as it is shown; a value that is no date is

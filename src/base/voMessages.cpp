@@ -28,7 +28,8 @@ struct TCatalogue {
       bool ok = false;
       const int number = line.left(tab).toInt(&ok);
       if (!ok || number < 0 || number > MaxMessageNumber) continue;
-      Texts[static_cast<size_t>(number)] = line.mid(tab + 1);
+      // A text of several lines writes each break as "\n".
+      Texts[static_cast<size_t>(number)] = line.mid(tab + 1).replace(QLatin1String("\\n"), QLatin1String("\n"));
     }
     for (int n = MaxMessageNumber; n >= 0; --n)
       LowestByFoldedText.insert(FoldAsciiCase(Texts[static_cast<size_t>(n)]), n);
@@ -55,6 +56,19 @@ int FindMessageNumber(const QString& text) {
 
 QString FormatMessage(int number, const QString& value) {
   return FillPlaceholder(GetMessage(number), value);
+}
+
+QString FormatMessageValues(int number, const QStringList& values) {
+  // Each value goes into what follows the placeholder before it, never into a value.
+  QString rest = GetMessage(number);
+  QString result;
+  for (const QString& value : values) {
+    const qsizetype at = rest.indexOf(QLatin1String("%s"));
+    if (at < 0) break;
+    result += rest.left(at) + value;
+    rest = rest.mid(at + 2);
+  }
+  return result + rest;
 }
 
 QString FormatMessage(int number, const QString& first, const QString& second) {

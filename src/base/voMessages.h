@@ -1,8 +1,9 @@
 #pragma once
 // The numbered catalogue of every message, prompt and hint, and of the label templates.
 #include <QString>
+#include <QStringList>
 
-inline constexpr int MaxMessageNumber = 1619;
+inline constexpr int MaxMessageNumber = 1638;
 
 // The text of a catalogue number; empty for a number without an entry.
 QString GetMessage(int number);
@@ -14,3 +15,4 @@ int FindMessageNumber(const QString& text);
 // A message with its "%s" placeholders filled, one value per placeholder in order.
 QString FormatMessage(int number, const QString& value);
 QString FormatMessage(int number, const QString& first, const QString& second);
+QString FormatMessageValues(int number, const QStringList& values);

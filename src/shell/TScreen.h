@@ -11,6 +11,7 @@
 #include "shell/voCommands.h"
 
 class QWidget;
+class TPrintSetup;
 class TStatusLine;
 
 // One column of the item screen's View All grid, in the grid's current order.
@@ -53,6 +54,8 @@ public:
   virtual bool CloseQuery() { return true; }
   // The screen may close and is about to be hidden (reset thumbnails, leave label mode).
   virtual void Closing() {}
+  // The program is ending (the close question was answered): store what would otherwise be lost.
+  virtual void ProgramClosing() {}
 
   // --- state the command rules read ------------------------------------------------------------
   virtual TScreenState State() const = 0;
@@ -96,6 +99,10 @@ public:
   // is a template or an existing custom set, otherwise "Generic".
   virtual void SetCurrentLabelSetName(const QString& name) = 0;
   virtual QString CurrentLabelSetName() const = 0;
+  // The page set up with "Print &Setup"; null where there is none to keep (the defaults apply).
+  virtual TPrintSetup* PrintSetup() { return nullptr; }
+  // While set, UpdateCommands leaves the sidebar and menus as they are (a report is running).
+  virtual void SetSuppressCommandUpdates(bool /*suppress*/) {}
 };
 
 // The item screen's part in opening a folder: it loads the folder's items under the folder's

@@ -27,6 +27,9 @@ const TMenuDesign Menus[] = {
 // The top screen's state; a blank one with no screen on top.
 TScreenState Top(const TCommandContext& c) { return c.Top == NoScreen ? TScreenState{} : c.Screen; }
 bool OnItems(const TCommandContext& c) { return c.Top == ItemScreen; }
+// While the labels are being edited nothing may leave the editor or change records: the
+// record commands and the other pages wait until the labels are saved or given up.
+bool Labelling(const TCommandContext& c) { return OnItems(c) && Top(c).LabelMode; }
 bool OnBook(const TCommandContext& c) { return c.Top == AddressBookScreen; }
 // The Items and View All pages: the pages that list records.
 bool OnListPage(const TCommandContext& c) {
@@ -44,11 +47,13 @@ bool ItemsNotInLabelMode(const TCommandContext& c) { return OnItems(c) && !Top(c
 bool Printable(const TCommandContext& c) { return OnBook(c) || ItemsNotInLabelMode(c); }
 // Not while an export runs: a second one would race the first for the same file.
 bool Exportable(const TCommandContext& c) { return (OnBook(c) || OnItems(c)) && Top(c).Browsing && !Top(c).Exporting; }
-bool NotFirst(const TCommandContext& c) { return OnRecordPage(c) && Top(c).Position > 1; }
-bool NotLast(const TCommandContext& c) { return OnRecordPage(c) && Top(c).Position < Top(c).Count; }
-bool ListBrowsing(const TCommandContext& c) { return OnListPage(c) && Top(c).Browsing; }
+bool NotFirst(const TCommandContext& c) { return OnRecordPage(c) && !Labelling(c) && Top(c).Position > 1; }
+bool NotLast(const TCommandContext& c) {
+  return OnRecordPage(c) && !Labelling(c) && Top(c).Position < Top(c).Count;
+}
+bool ListBrowsing(const TCommandContext& c) { return OnListPage(c) && Top(c).Browsing && !Labelling(c); }
 bool ItemsBrowsing(const TCommandContext& c) { return OnItems(c) && Top(c).Browsing; }
-bool ItemRows(const TCommandContext& c) { return ItemsBrowsing(c) && Top(c).Rows; }
+bool ItemRows(const TCommandContext& c) { return ItemsBrowsing(c) && Top(c).Rows && !Labelling(c); }
 bool PictureShown(const TCommandContext& c) {
   return ItemRows(c) && Top(c).Page == ImagesPage && Top(c).ItemHasPictures;
 }
@@ -57,7 +62,10 @@ bool Copied(const TCommandContext& c) { return ListBrowsing(c) && Top(c).RecordC
 bool Sortable(const TCommandContext& c) { return c.Top == FolderScreen || ListBrowsing(c); }
 bool Findable(const TCommandContext& c) { return ListBrowsing(c) || (OnBook(c) && Top(c).Browsing); }
 bool OnViewAll(const TCommandContext& c) { return ItemsBrowsing(c) && Top(c).Page == ViewAllPage; }
-bool OnItemsPage(const TCommandContext& c) { return ItemsBrowsing(c) && Top(c).Page == ItemsPage; }
+bool OnItemsPage(const TCommandContext& c) {
+  return ItemsBrowsing(c) && Top(c).Page == ItemsPage && !Labelling(c);
+}
+bool OnFolderList(const TCommandContext& c) { return c.Top == FolderScreen; }
 
 // --- the lines ---------------------------------------------------------------------------------
 
@@ -113,8 +121,8 @@ const TMenuLine Lines[] = {
     Entry(M::File, C::DeleteCustomLabels, Window, "DeleteCustomLabelsMenuItem",
           "Delete Custom Folder/Labels from the Database", 1571, Always),
     Separator(M::File),
-    Entry(M::File, C::PrintSetup, Window, "PrintSetupMenuItem", "Print &Setup", 6, Always, NotBuiltYet),
-    Entry(M::File, C::Print, Screen, "PrintMenuItem", "&Print", 7, Printable, NotBuiltYet),
+    Entry(M::File, C::PrintSetup, Window, "PrintSetupMenuItem", "Print &Setup", 6, Always),
+    Entry(M::File, C::Print, Screen, "PrintMenuItem", "&Print", 7, Printable),
     Separator(M::File),
     Entry(M::File, C::Backup, Window, "BackupMenuItem", "Backup", 60, NoScreenOnTop),
     Entry(M::File, C::RestoreBackup, Window, "RestoreBackupMenuItem", "Restore Backup", 1596, NoScreenOnTop,
@@ -136,8 +144,7 @@ const TMenuLine Lines[] = {
     Separator(M::Record),
     Entry(M::Record, C::AttachImage, Screen, "AttachImageMenuItem", "Add Ima&ge", 53, ItemRows),
     Entry(M::Record, C::RemoveImage, Screen, "RemoveImageMenuItem", "&Delete Image", 54, PictureShown),
-    Entry(M::Record, C::LaunchPaint, Screen, "LaunchMsPaintMenuItem", "Open in Picture Program", 69, PictureShown,
-          {NoKey, "\u00AE"}),
+    Entry(M::Record, C::LaunchPaint, Screen, "LaunchMsPaintMenuItem", "Open in Picture Program", 1626, PictureShown),
     Separator(M::Record),
     Entry(M::Record, C::Copy, Screen, "CopyMenuItem", "Copy", 10, ListRows, Key(QKeyCombination(Qt::Key_F5))),
     Entry(M::Record, C::Paste, Screen, "PasteMenuItem", "Paste", 11, Copied, Key(QKeyCombination(Qt::Key_F6))),
@@ -156,9 +163,10 @@ const TMenuLine Lines[] = {
           OnViewAll),
     Separator(M::Database),
     Submenu(M::Database, M::Reports),
-    Entry(M::Reports, C::BasicReport, Screen, "BasicReportMenuItem", "&Basic Report", 67, ItemsBrowsing, NotBuiltYet),
+    Entry(M::Reports, C::BasicReport, Screen, "BasicReportMenuItem", "&Basic Report", 67, ItemsBrowsing),
     Entry(M::Reports, C::BasicReportTabular, Screen, "BasicReportTabularMenuItem", "Basic &Report (Tabular)", 68,
-          ItemsBrowsing, NotBuiltYet),
+          ItemsBrowsing),
+    Entry(M::Database, C::Statistics, Screen, "StatisticsMenuItem", "Statistics", 0, OnFolderList),
     Separator(M::Database),
     Entry(M::Database, C::LocationAndName, Window, "LocationAndNameMenuItem",
           "Show the Database Location and Filename", 1609, Always, NoDatabaseToo),

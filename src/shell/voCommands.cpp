@@ -96,7 +96,7 @@ TCommandState ComputeCommandState(const TCommandContext& c) {
     Set(s, E::Exit, true);
   }
   MenuRules(c, s);
-  s.EnableItemPages = c.Top == ItemScreen;
+  s.EnableItemPages = c.Top == ItemScreen && !x.LabelMode;
   return s;
 }
 

@@ -38,7 +38,7 @@ enum class TCommand {
   LaunchPaint, Copy, Paste,
   // Database
   SortUp, SortDown, AdvancedSort, Filter, UndoSort, RemoveFilter, Find, SelectColumns,
-  BasicReport, BasicReportTabular, LocationAndName,
+  BasicReport, BasicReportTabular, LocationAndName, Statistics,
   // Customizer
   ChangeProgramName, ChangeProgramImage, RestoreDefaults, ChangeLabels, CreateCustomLabels,
   // Help

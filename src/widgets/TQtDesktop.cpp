@@ -10,6 +10,9 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
@@ -218,6 +221,23 @@ void TQtDesktop::ShowHelp(THelpView view, const QString& topic) {
 }
 
 int TQtDesktop::ExecModal(QDialog& dialog) { return dialog.exec(); }
+
+bool TQtDesktop::PageSetup(QPageLayout& page) {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setPageLayout(page);
+  QPageSetupDialog dialog(&printer, ParentWindow());
+  if (dialog.exec() != QDialog::Accepted) return false;
+  page = printer.pageLayout();
+  return true;
+}
+
+bool TQtDesktop::ChoosePrinter(QPrinter& printer) {
+  QPrintDialog dialog(&printer, ParentWindow());
+  // A report sets its pages as the printer's range; the user may pick some of them.
+  dialog.setOption(QAbstractPrintDialog::PrintPageRange, printer.toPage() > 0);
+  if (printer.toPage() > 0) dialog.setMinMax(1, printer.toPage());
+  return dialog.exec() == QDialog::Accepted;
+}
 
 void TQtDesktop::RunWithProgress(const QString& caption, TProgress& progress,
                                  const std::function<QFuture<void>()>& start) {

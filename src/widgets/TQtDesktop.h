@@ -30,6 +30,8 @@ public:
   int ExecModal(QDialog& dialog) override;
   void RunWithProgress(const QString& caption, TProgress& progress,
                        const std::function<QFuture<void>()>& start) override;
+  bool PageSetup(QPageLayout& page) override;
+  bool ChoosePrinter(QPrinter& printer) override;
 
   // How long work runs before its progress dialog appears.
   static constexpr int ProgressDelayMs = 500;

@@ -1,6 +1,8 @@
 #include "widgets/voItemWidgets.h"
 
+#include <QAccessibleWidget>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QIcon>
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -143,4 +145,34 @@ QValidator::State TStateValidator::validate(QString& input, int& pos) const {
     }
   }
   return input.size() - row.back() <= Typed ? Acceptable : Invalid;
+}
+
+// --- the state box ---------------------------------------------------------------------------
+
+namespace {
+
+class TStateBoxAccessible : public QAccessibleWidget {
+public:
+  explicit TStateBoxAccessible(QComboBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
+  QString text(QAccessible::Text kind) const override {
+    if (kind == QAccessible::Value) return static_cast<QComboBox*>(widget())->currentText();
+    return QAccessibleWidget::text(kind);  // the name is the box's own accessible name
+  }
+};
+
+QAccessibleInterface* StateBoxAccessible(const QString&, QObject* object) {
+  if (auto* box = dynamic_cast<TStateComboBox*>(object)) return new TStateBoxAccessible(box);
+  return nullptr;
+}
+
+}  // namespace
+
+TStateComboBox::TStateComboBox(QWidget* parent) : QComboBox(parent) {
+  [[maybe_unused]] static const bool installed = (QAccessible::installFactory(StateBoxAccessible), true);
+  setEditable(true);
+}
+
+void TStateComboBox::SetScreenReaderName(const QString& name) {
+  setAccessibleName(name);
+  if (lineEdit()) lineEdit()->setAccessibleName(name);
 }

@@ -2,6 +2,7 @@
 // The small pieces the item screen is built from: captions that act when clicked, the white
 // framed panels, the shaded page behind them, the four-button record navigator and the rule
 // of what the state box takes.
+#include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QValidator>
@@ -28,6 +29,16 @@ signals:
 
 protected:
   void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+// The editable state box of the item screen and the address book. A screen reader hears it by
+// its name (the caption above it) and its value apart; the stock combo box on this system
+// gives its value as its name, so "Ontario" was all a user heard. Name it with
+// SetScreenReaderName, which names the text box inside it too.
+class TStateComboBox : public QComboBox {
+public:
+  explicit TStateComboBox(QWidget* parent = nullptr);
+  void SetScreenReaderName(const QString& name);
 };
 
 // A white panel with a thin frame; the Buy/Sell panel is shaded instead.

@@ -89,6 +89,10 @@ TPictureRead ReadPicture(const QString& fileName, const QSize& bound) {
   }
   QImage image = reader.read();
   if (image.isNull()) return {TPictureStatus::Invalid, {}};
+  // A damaged file may decode to another size than its header states, which the reader's
+  // scaling went by: the bound holds anyway.
+  const QSize fitted = Shrunk(image.size(), bound);
+  if (fitted != image.size()) image = image.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   return {TPictureStatus::Ok, std::move(image)};
 }
 

@@ -12,7 +12,14 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include "base/voCommon.h"
+
 namespace {
+
+// The tag of the thumbnails this program writes. Its number changes when the drawing of a
+// kind of picture changes, so thumbnails made by the earlier drawing are made again: "Arcavo"
+// alone drew metafiles stretched out of proportion.
+const QString SoftwareTag = QStringLiteral("Arcavo 2");
 
 QString SizeFolder(TThumbnailSize size) {
   return size == TThumbnailSize::Large ? QStringLiteral("large") : QStringLiteral("normal");
@@ -84,6 +91,9 @@ QImage ReadCachedThumbnail(const QString& fileName, TThumbnailSize size) {
   if (QString::fromUtf8(texts.value("Thumb::URI")) != FileUri(fileName) ||
       QString::fromLatin1(texts.value("Thumb::MTime")) != MTimeText(file))
     return {};
+  // A metafile's thumbnail is taken only from this program's current drawing of it.
+  if (IsMetafileExtension(ImageExtension(fileName)) && QString::fromUtf8(texts.value("Software")) != SoftwareTag)
+    return {};
   return QImage::fromData(png, "PNG");
 }
 
@@ -97,7 +107,7 @@ void WriteCachedThumbnail(const QString& fileName, TThumbnailSize size, const QI
   image.setText(QStringLiteral("Thumb::URI"), FileUri(fileName));
   image.setText(QStringLiteral("Thumb::MTime"), MTimeText(file));
   image.setText(QStringLiteral("Thumb::Size"), QString::number(file.size()));
-  image.setText(QStringLiteral("Software"), QStringLiteral("Arcavo"));
+  image.setText(QStringLiteral("Software"), SoftwareTag);
   const QString target = CachedThumbnailPath(fileName, size);
   const QString folder = QFileInfo(target).absolutePath();
   // The cache shows what the user's pictures are of: only the user may look into it.

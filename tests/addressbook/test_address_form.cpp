@@ -1,11 +1,13 @@
 // The address book through the real main window, every question answered by the scripted
 // desktop.
+#include <QAccessible>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTabBar>
 #include <QTableView>
 
@@ -256,4 +258,37 @@ TEST_F(AddressFormTest, EveryBoxShowsWholeInsideTheMainWindow) {
     EXPECT_FALSE(box->geometry().intersects(list)) << box->objectName().toStdString();
     EXPECT_FALSE(box->geometry().intersects(tabs)) << box->objectName().toStdString();
   }
+}
+
+// A screen reader names every box of the form by its caption (the state boxes too, whatever
+// state they show), business boxes as such, and second address lines after the first.
+TEST_F(AddressFormTest, EveryBoxHasANameForScreenReaders) {
+  OpenBook();
+  const std::pair<const char*, const char*> cases[] = {
+      {"FLName", "Last Name"},          {"FAddr1", "Address"},
+      {"FAddr2", "Address, second line"}, {"FState", "State"},
+      {"FHomeFax", "FAX"},              {"FCompany", "Company"},
+      {"FCompAddr2", "Business Address, second line"}, {"FCompState", "Business State"},
+      {"FWorkPhone", "Business Phone"}, {"FWorkFax", "Business FAX"}};
+  for (const auto& [column, name] : cases) {
+    QWidget* box = Form().FieldControl(QLatin1String(column));
+    ASSERT_NE(box, nullptr) << column;
+    QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(box);
+    ASSERT_NE(heard, nullptr) << column;
+    EXPECT_EQ(heard->text(QAccessible::Name), name) << column;
+  }
+  Type("FState", "NY");
+  QAccessibleInterface* state = QAccessible::queryAccessibleInterface(Form().FieldControl("FState"));
+  EXPECT_EQ(state->text(QAccessible::Name), "State");
+  EXPECT_EQ(state->text(QAccessible::Value).trimmed(), "NY");
+  // Every box that takes the focus has a name, and no two boxes share one.
+  QStringList names;
+  for (QWidget* child : Form().findChildren<QWidget*>()) {
+    if (!(child->focusPolicy() & Qt::TabFocus) || !child->isVisibleTo(&Form())) continue;
+    if (!qobject_cast<QLineEdit*>(child) && !qobject_cast<QComboBox*>(child)) continue;
+    const QString name = QAccessible::queryAccessibleInterface(child)->text(QAccessible::Name);
+    EXPECT_FALSE(name.isEmpty()) << child->objectName().toStdString();
+    if (!qobject_cast<QComboBox*>(child->parentWidget())) names << name;
+  }
+  EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), names.size()) << names.join(" | ").toStdString();
 }

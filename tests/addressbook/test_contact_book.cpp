@@ -221,6 +221,8 @@ TEST_F(ContactBookTest, FindMatchesWholeValuesOrCommentsAndWrapsRoundBothWays) {
   EXPECT_EQ(Desktop.Calls()[0].Type, TDesktopCall::HeadingBoxCall);
   EXPECT_EQ(Desktop.Calls()[0].Heading, "Find");
   EXPECT_EQ(Desktop.Calls()[0].Text, FormatMessage(1578, "Nobody"));
+  // A search without hits leaves the current contact where it was.
+  EXPECT_EQ(Current(), "O'Hara");
   // While a contact is being edited the book does not search.
   Book.EditContact();
   EXPECT_FALSE(Book.CanFind());

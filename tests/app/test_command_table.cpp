@@ -121,7 +121,12 @@ TEST(CommandRules, EachStateEnablesWhatItsRulesSay) {
       {"editing an item", items([](TScreenState& x) { x.Browsing = false; x.Editing = true; }),
        {C::Print, C::ExportCurrentLabels},
        {C::Insert, C::Copy, C::Find, C::ExportCsv, C::BasicReport, C::AttachImage, C::ChangeLabels}},
-      {"label editor", items([](TScreenState& x) { x.LabelMode = true; }), {}, {C::Print, C::ExportCurrentLabels}},
+      // Nothing that would leave the editor or change records while the labels are open.
+      {"label editor, a record copied", items([](TScreenState& x) { x.LabelMode = true; x.RecordCopied = true; }),
+       {C::ExportCsv, C::CloseDatabase},
+       {C::Print, C::ExportCurrentLabels, C::Insert, C::Paste, C::Copy, C::SortUp, C::SortDown, C::UndoSort,
+        C::AdvancedSort, C::Filter, C::RemoveFilter, C::Find, C::NextRecord, C::LastRecord, C::AttachImage,
+        C::ChangeLabels, C::CreateCustomLabels}},
       {"an export running", items([](TScreenState& x) { x.Exporting = true; }), {C::Print, C::Find},
        {C::ExportCsv, C::ExportXml}},
       {"View All", items([](TScreenState& x) { x.Page = ViewAllPage; }),
@@ -145,6 +150,9 @@ TEST(CommandRules, EachStateEnablesWhatItsRulesSay) {
     EXPECT_EQ(state.ExportMenu, state.MenuOn(C::ExportCsv) || state.MenuOn(C::ExportXml)) << c.Name;
     EXPECT_EQ(state.ReportsMenu, state.MenuOn(C::BasicReport)) << c.Name;
   }
+  // The other pages are open to the item screen except while its labels are being edited.
+  EXPECT_TRUE(ComputeCommandState(Context(ItemScreen)).EnableItemPages);
+  EXPECT_FALSE(ComputeCommandState(items([](TScreenState& x) { x.LabelMode = true; })).EnableItemPages);
   EXPECT_FALSE(ComputeCommandState(noDatabase).KeyboardWeb);
   EXPECT_TRUE(ComputeCommandState(Context(NoScreen)).KeyboardWeb);
 }
@@ -294,23 +302,34 @@ TEST_F(CommandWalkTest, EveryEnabledEntryHasAHandlerOrIsListedAsNotBuiltYet) {
 
 TEST_F(CommandWalkTest, ChoosingAnEntryThatIsNotBuiltYetSaysSoWithItsCaption) {
   const QString notBuilt = QStringLiteral("This part of Arcavo is not built yet.");
-  auto chosen = [&](const char* heading, const std::function<void()>& choose) {
+  auto chosen = [&](const QString& heading, const std::function<void()>& choose) {
     Desktop.AnswerButton(TButton::OK);
     Desktop.ClearLog();
     const int top = Main->TopScreen();
     choose();
-    ASSERT_EQ(Desktop.Calls().size(), 1) << heading;
+    ASSERT_EQ(Desktop.Calls().size(), 1) << heading.toStdString();
     const TDesktopCall& call = Desktop.Calls().first();
-    EXPECT_EQ(call.Type, TDesktopCall::HeadingBoxCall) << heading;
-    EXPECT_EQ(call.Heading, QString::fromUtf8(heading));
-    EXPECT_EQ(call.Text, notBuilt) << heading;
-    EXPECT_EQ(call.MsgKind, TMsgKind::Information) << heading;
-    EXPECT_EQ(Main->TopScreen(), top) << heading;
+    EXPECT_EQ(call.Type, TDesktopCall::HeadingBoxCall) << heading.toStdString();
+    EXPECT_EQ(call.Heading, heading);
+    EXPECT_EQ(call.Text, notBuilt) << heading.toStdString();
+    EXPECT_EQ(call.MsgKind, TMsgKind::Information) << heading.toStdString();
+    EXPECT_EQ(Main->TopScreen(), top) << heading.toStdString();
   };
-  chosen("Print Setup", [&] { Main->Action(TCommand::PrintSetup)->trigger(); });
+  // Every entry still declared as not built, chosen where it is enabled (no screen, or the
+  // item screen).
+  QList<TCommand> pending;
+  for (const TMenuLine& line : MenuLines())
+    if (line.Kind == TMenuLine::Entry && line.Design.Pending) pending << line.Design.Command;
+  if (pending.isEmpty()) GTEST_SKIP() << "every command is built; no entry says it is not built yet";
+  const auto chooseEnabled = [&] {
+    for (TCommand command : pending)
+      if (Main->Action(command)->isEnabled())
+        chosen(QString::fromUtf8(CommandDesign(command).Caption).remove(QLatin1Char('&')),
+               [&] { Main->Action(command)->trigger(); });
+  };
+  chooseEnabled();
   ASSERT_NO_FATAL_FAILURE(OpenFolderWithItems());
-  chosen("Basic Report (Tabular)", [&] { Main->Action(TCommand::BasicReportTabular)->trigger(); });
-  chosen("Print", [&] { Main->Action(TCommand::Print)->trigger(); });
+  chooseEnabled();
 }
 
 TEST_F(CommandWalkTest, AWindowThatRegistersAHandlerTakesTheCommandOver) {
@@ -322,7 +341,7 @@ TEST_F(CommandWalkTest, AWindowThatRegistersAHandlerTakesTheCommandOver) {
   EXPECT_EQ(ran, (QStringList{"print setup", "about"}));
   EXPECT_TRUE(Desktop.Calls().isEmpty());
   EXPECT_EQ(Main->RouteOf(TCommand::PrintSetup), TMain::TRoute::Window);
-  // Taken away again, the command is back to not built yet.
+  // Taken away again, nothing serves it.
   Main->SetCommandHandler(TCommand::PrintSetup, nullptr);
-  EXPECT_EQ(Main->RouteOf(TCommand::PrintSetup), TMain::TRoute::NotBuiltYet);
+  EXPECT_EQ(Main->RouteOf(TCommand::PrintSetup), TMain::TRoute::Nothing);
 }

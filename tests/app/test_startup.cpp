@@ -46,14 +46,16 @@ TEST_F(MainWindowTest, OnlyAMaximisedWindowStateIsRestored) {
     EXPECT_FALSE(Main->windowState().testFlag(Qt::WindowMinimized));
     Main->show();
     QCoreApplication::processEvents();  // the window system's answer to the state
-    // Maximised, the window fills the screen; either way it comes back at its design size.
+    // Maximised, the window fills the screen; either way it comes back at its design size,
+    // made smaller where the screen is smaller.
+    const QSize opening = OpeningGeometry(QSize(1000, 680), QSize(780, 480), Main->screen()->availableGeometry()).size();
     if (c.maximised)
       EXPECT_EQ(Main->frameGeometry(), Main->screen()->availableGeometry());
     else
-      EXPECT_EQ(Main->size(), QSize(1000, 680)) << Main->width() << "x" << Main->height();
+      EXPECT_EQ(Main->size(), opening) << Main->width() << "x" << Main->height();
     Main->showNormal();
     QCoreApplication::processEvents();
-    EXPECT_EQ(Main->size(), QSize(1000, 680)) << Main->width() << "x" << Main->height();
+    EXPECT_EQ(Main->size(), opening) << Main->width() << "x" << Main->height();
   }
 }
 

@@ -6,6 +6,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+#include "app/voWindowSettings.h"
 #include "screens/folders/voFolder.h"
 #include "screens/items/voItems.h"
 #include "support/QtPrint.h"
@@ -60,4 +61,27 @@ TEST_F(WindowSizeTest, TheMainWindowFitsA1024By600ScreenWithEveryScreenShown) {
   ASSERT_EQ(Main->TopScreen(), ItemScreen);
   ExpectFitsTheSmallScreen("item screen");
   EXPECT_TRUE(InsideWindow(*Main, *Main->ItemForm().findChild<QTabWidget*>("PageControl")->tabBar()));
+}
+
+// The window opens no larger than the free area of its screen, inside it.
+TEST(OpeningGeometry, TheWindowOpensInsideTheScreenItOpensOn) {
+  const QSize design(1000, 680), least(780, 480);
+  const struct {
+    const char* Name;
+    QRect Available;
+    QSize Size;
+  } cases[] = {{"large screen", QRect(0, 0, 1920, 1050), design},
+               {"netbook with a panel", QRect(0, 0, 1024, 570), QSize(1000, 530)},
+               {"small second screen", QRect(1920, 0, 1024, 600), QSize(1000, 560)},
+               {"smaller than the least", QRect(0, 24, 800, 500), QSize(784, 480)}};
+  for (const auto& c : cases) {
+    const QRect placed = OpeningGeometry(design, least, c.Available);
+    EXPECT_EQ(placed.size(), c.Size) << c.Name;
+    if (c.Size.height() + 40 <= c.Available.height()) {
+      // With its title bar and frame the window lies inside the area.
+      EXPECT_TRUE(c.Available.contains(placed.adjusted(-8, -32, 8, 8))) << c.Name;
+    }
+    EXPECT_GE(placed.left(), c.Available.left()) << c.Name;
+    EXPECT_GE(placed.top(), c.Available.top()) << c.Name;
+  }
 }

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QLocale>
+
+#include "base/voCommon.h"
 #include "base/voMessages.h"
 
 TEST(Catalogue, EveryNumberHasAnEntryAndOutsideNumbersAreEmpty) {
   for (int n = 0; n <= MaxMessageNumber; ++n) EXPECT_FALSE(GetMessage(n).isEmpty()) << n;
   EXPECT_EQ(GetMessage(-1), "");
-  EXPECT_EQ(GetMessage(1620), "");
+  EXPECT_EQ(GetMessage(MaxMessageNumber + 1), "");
   EXPECT_EQ(GetMessage(0), "success");
   EXPECT_EQ(GetMessage(1619), "Open an auction site to sell or purchase collectibles");
   // Double spaces after a colon are part of the text.
@@ -78,4 +81,32 @@ TEST(Catalogue, TwoValuesFillTheTemplateOnceAndAreNeverSearchedForPlaceholders) 
       {29, "%s", "unused", "Exit %s?"},  // one placeholder: the second value has nowhere to go
   };
   for (const auto& c : cases) EXPECT_EQ(FormatMessage(c.Number, c.First, c.Second), c.Filled) << c.First;
+}
+
+// Message 46 names the date form the user types, which follows the locale.
+TEST(Catalogue, TheInvalidDateMessageShowsTheLocalesDateForm) {
+  const QLocale before;
+  const std::pair<const char*, const char*> cases[] = {
+      {"en_US", "'mm/dd/yyyy'"}, {"en_GB", "'dd/mm/yyyy'"}, {"de_DE", "'dd.mm.yyyy'"}, {"sv_SE", "'yyyy-mm-dd'"}};
+  for (const auto& [locale, form] : cases) {
+    QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
+    const QString message = InvalidDateMessage();
+    EXPECT_TRUE(message.startsWith("Invalid date.  The format is ")) << locale;
+    EXPECT_TRUE(message.contains(QString::fromLatin1(form))) << locale << ": " << message.toStdString();
+  }
+  QLocale::setDefault(before);
+}
+
+// Texts built from several values, and the texts that used to be written into the code.
+TEST(Catalogue, TextsOfSeveralValuesAndTheProgramsOwnNotices) {
+  // A value that holds "%s" is not filled in again.
+  EXPECT_EQ(FormatMessageValues(1628, {"/a/%s.avdb", "9", "8"}),
+            "/a/%s.avdb\n\nThis file has layout version 9, and this version of Arcavo knows layouts up to version 8: a "
+            "newer Arcavo made or changed it. Open it with that newer version. The file has not been changed.");
+  EXPECT_EQ(GetMessage(1631), "This part of Arcavo is not built yet.");
+  EXPECT_EQ(FormatMessage(1630, "Cell Phone"),
+            "The number for 'Cell Phone' is incomplete: type all ten digits, or clear the box.");
+  // The hint of "Open in Picture Program" names no program of another system.
+  EXPECT_FALSE(GetMessage(1626).contains("Microsoft"));
+  EXPECT_TRUE(GetMessage(1626).contains("picture"));
 }

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QUrlQuery>
 #include <gtest/gtest.h>
+#include <functional>
 #include <optional>
 
 #include "base/voCommon.h"
@@ -134,6 +135,32 @@ TEST(WebHelpers, OpenWebPageAndSendEmail) {
   EXPECT_EQ(desktop.OpenedUrls()[0].toString(), "http://www.example.org/a b");
 }
 
+// With no program to take an address, the user is told which address could not be opened.
+TEST(WebHelpers, AnAddressNoProgramTakesIsReported) {
+  struct Case {
+    const char* Name;
+    std::function<void(TDesktop&)> Open;
+    const char* Heading;
+    const char* Shown;
+  } cases[] = {
+      {"web page", [](TDesktop& d) { OpenWebPage(d, "www.example.org/a"); }, "Unable to open the web page",
+       "\nhttp://www.example.org/a\n"},
+      {"e-mail", [](TDesktop& d) { SendEmail(d, "ann@example.org"); }, "Unable to start the e-mail program",
+       "\nann@example.org\n"},
+  };
+  for (const Case& c : cases) {
+    TScriptedDesktop desktop;
+    desktop.RefuseUrls(true);
+    desktop.AnswerButton(TButton::OK);
+    c.Open(desktop);
+    ASSERT_EQ(desktop.Calls().size(), 2u) << c.Name;
+    EXPECT_EQ(desktop.Calls()[1].Heading, c.Heading) << c.Name;
+    EXPECT_EQ(desktop.Calls()[1].MsgKind, TMsgKind::Error) << c.Name;
+    EXPECT_TRUE(desktop.Calls()[1].Text.contains(c.Shown)) << c.Name << ": " << desktop.Calls()[1].Text.toStdString();
+    EXPECT_TRUE(desktop.AllAnswersUsed()) << c.Name;
+  }
+}
+
 TEST(WebHelpers, SendEmailPutsTheWholeFieldIntoTheAddressAndAddsNoParameters) {
   const std::pair<const char*, const char*> cases[] = {
       {"ann@example.org", "mailto:ann@example.org?Subject=&Body="},
@@ -182,7 +209,6 @@ TEST(SystemHelpers, VersionStringsComeFromTheBuild) {
   EXPECT_EQ(version.ProductVersion, "V9");
   EXPECT_TRUE(QDate::fromString(version.InternalName, "MM/dd/yyyy").isValid()) << version.InternalName.toStdString();
   EXPECT_TRUE(version.LegalCopyright.contains("Quarrydell Software"));
-  EXPECT_FALSE(IsWindowsVersion6());
 }
 
 TEST(PictureHelpers, LoadsRealPicturesAndRefusesOthers) {

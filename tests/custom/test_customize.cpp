@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "base/voCommon.h"
 #include "app/MainFixture.h"
 #include "base/voMessages.h"
 #include "screens/custom/voBanner.h"
@@ -87,6 +88,13 @@ TEST_F(CustomizeTest, ChangeProgramImageChecksTypeAndFileThenShowsThePicture) {
 
   const QList<TDesktopCall>& calls = Desktop.Calls();
   ASSERT_EQ(calls.size(), 5);
+  // The dialog lists every kind of picture the banner takes.
+  for (const char* extension : {"jpg", "jpeg", "bmp", "ico", "wmf", "emf", "png", "gif", "webp", "tif", "tiff"}) {
+    EXPECT_TRUE(IsImageExtension(QStringLiteral(".") + extension)) << extension;
+    EXPECT_TRUE(calls[0].Filters.value(0).contains(QStringLiteral("*.%1 ").arg(extension)) ||
+                calls[0].Filters.value(0).contains(QStringLiteral("*.%1)").arg(extension)))
+        << extension << ": " << calls[0].Filters.value(0).toStdString();
+  }
   EXPECT_EQ(calls[1].Heading, "Unsupported Image File");
   EXPECT_EQ(calls[1].Text, "Unsupported image file type:  .SVG");
   EXPECT_EQ(calls[1].MsgKind, TMsgKind::Error);

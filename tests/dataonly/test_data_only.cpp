@@ -21,7 +21,7 @@ TEST(DataOnly, CreatesADatabaseAndKeepsAFolderWithoutAGuiApplication) {
   TFolderStore store(database);
   const int key = store.AddFolder(QStringLiteral("Coins"), QStringLiteral("Coins"), QDate(2010, 5, 1));
   ASSERT_GT(key, 0) << store.LastError().toStdString();
-  const std::optional<TFolderRecord> row = store.FindFolder(key);
+  const std::optional<TFolderRecord> row = store.FindFolder(key).Row;
   ASSERT_TRUE(row.has_value());
   EXPECT_EQ(row->Name, QStringLiteral("Coins"));
   EXPECT_EQ(QCoreApplication::instance()->inherits("QGuiApplication"), false);

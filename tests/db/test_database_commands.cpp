@@ -101,7 +101,7 @@ TEST_F(DatabaseCommands, NewDatabaseCreatesOpensAndRemembersTheFile) {
             (QStringList{"UpdateMenus", "UpdateCommands", "LoadFolderTree", "UpdateTitle"}));
   TSqliteFile file(Temp.File("Coins.avdb"));
   EXPECT_EQ(file.Tables().size(), 5);
-  EXPECT_EQ(file.ColumnCount("Folders"), 32);
+  EXPECT_EQ(file.ColumnCount("Folders"), 33);
 }
 
 TEST_F(DatabaseCommands, NewOrOpenWhileOpenAsksFirst) {
@@ -547,7 +547,8 @@ TEST_F(DatabaseCommands, QuickStartFindsThePreviousEditionsFile) {
   Desktop.AnswerModal(AnswerQuickStart(TChoice::Find, true)).AnswerFile(QString()).AnswerModal(ReadLocation(seen));
   Commands.RunQuickStart();
   EXPECT_EQ(Desktop.Calls()[1].Type, TDesktopCall::OpenFileCall);
-  EXPECT_EQ(Desktop.Calls()[1].Filters, (QStringList{"Arcavo database (*.avdb)", "Older databases (*.mdb)"}));
+  EXPECT_EQ(Desktop.Calls()[1].Filters, (QStringList{"Arcavo databases (*.avdb *.mdb)", "Arcavo database (*.avdb)",
+                                                    "Older databases (*.mdb)"}));
   EXPECT_EQ(seen, (QStringList{"Database Location and Database Filename", "Unable to find existing database.",
                                "<null>", "<null>"}));
   EXPECT_FALSE(Registry.ReadDisplayQuickStart());

@@ -6,6 +6,7 @@
 #include "db/DbFiles.h"
 #include "data/db/voDatabase.h"
 #include "data/db/voDbCreator.h"
+#include "data/db/voSchemaUpgrade.h"
 #include "support/TTempFolder.h"
 
 TEST(Probe, TellsFilesApartByTheirBytes) {
@@ -79,7 +80,7 @@ TEST(Connection, CopyToMakesAWholeCopyOfTheOpenDatabase) {
   {
     TSqliteFile copy(temp.File("b.avdb"));
     EXPECT_EQ(copy.Column("SELECT FFOLDER FROM Folders"), QStringList{"Stamps"});
-    EXPECT_EQ(copy.Value("PRAGMA user_version").toInt(), 1);
+    EXPECT_EQ(copy.Value("PRAGMA user_version").toInt(), CurrentSchemaVersion);
   }
   EXPECT_EQ(QDir(temp.Path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"a.avdb", "b.avdb"}));
 

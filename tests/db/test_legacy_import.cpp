@@ -18,9 +18,11 @@
 #include "base/voRegistry.h"
 #include "db/DbFiles.h"
 #include "data/db/voDatabase.h"
+#include "data/db/voDbCreator.h"
 #include "screens/database/voDatabaseFile.h"
 #include "data/db/voJetFile.h"
 #include "data/db/voLegacyImport.h"
+#include "data/db/voSchemaUpgrade.h"
 #include "screens/database/voLocationAndName.h"
 #include "screens/database/voQuickStart.h"
 #include "support/TScriptedDesktop.h"
@@ -140,12 +142,12 @@ TEST_F(LegacyImport, TheOldestLayoutArrivesInTheCurrentOne) {
   ASSERT_EQ(Run(Legacy("legacy-old-layout.mdb")).Outcome, TImportOutcome::Imported);
   TSqliteFile file(Temp.File("out.avdb"));
   EXPECT_EQ(file.Tables(), (QStringList{"AddBook", "CustomLabels", "Folders", "Images", "Items"}));
-  EXPECT_EQ(file.ColumnCount("Folders"), 32);
+  EXPECT_EQ(file.ColumnCount("Folders"), 33);
   EXPECT_EQ(file.DeclaredType("Items", "FItem"), "Text(255)");
   EXPECT_EQ(file.DeclaredType("Items", "FState"), "Text(25)");
   EXPECT_EQ(file.DeclaredType("AddBook", "FADDR1"), "Text(255)");
   EXPECT_EQ(file.DeclaredType("AddBook", "FLNAME"), "Text(35)");
-  EXPECT_EQ(file.Value("PRAGMA user_version").toInt(), 1);
+  EXPECT_EQ(file.Value("PRAGMA user_version").toInt(), CurrentSchemaVersion);
   // Folders made before the later columns read them as empty; null record numbers stay null.
   EXPECT_EQ(file.Column("SELECT FFOLDER || '|' || ifnull(FCollectionOf, 'null') || '|' || ifnull(column1, 'null') "
                         "FROM Folders ORDER BY FFOLDERKEY"),
@@ -467,36 +469,50 @@ TEST_F(LegacyImportCommands, OpenDatabaseImportsBesideTheOlderFileAndOpensTheNew
   EXPECT_TRUE(Desktop.AllAnswersUsed());
 }
 
-TEST_F(LegacyImportCommands, AnExistingNewFileIsReplacedOnlyWhenTheUserSaysSo) {
+// The database made from an older file before holds everything done since: choosing the older
+// file again opens it by default (Yes); bringing it over again is the deliberate No, into a free
+// "name (n).avdb", and no earlier file is ever replaced or deleted.
+TEST_F(LegacyImportCommands, AnExistingNewFileIsOpenedByDefaultAndNeverReplaced) {
   const QString mdb = CopyOf(Temp, "legacy-old-layout.mdb", "Coins.mdb");
-  WriteBytes(Temp.File("Coins.avdb"), "earlier import");
+  {
+    QString error;
+    ASSERT_TRUE(CreateCurrentDatabase(Temp.File("Coins.avdb"), &error)) << error.toStdString();
+  }
   WriteBytes(Temp.File("Coins (2).avdb"), "another");
   const struct {
     TButton Answer;
     const char* Opened;  // null: nothing opened
-    const char* Other;   // the free name offered instead
-  } cases[] = {{TButton::Cancel, nullptr, "Coins (3).avdb"},
-               {TButton::No, "Coins (3).avdb", "Coins (3).avdb"},
-               {TButton::Yes, "Coins.avdb", "Coins (4).avdb"}};
+    const char* Other;   // the free name offered for a new import
+    bool Imported;
+  } cases[] = {{TButton::Cancel, nullptr, "Coins (3).avdb", false},
+               {TButton::Yes, "Coins.avdb", "Coins (3).avdb", false},
+               {TButton::No, "Coins (3).avdb", "Coins (3).avdb", true},
+               {TButton::No, "Coins (4).avdb", "Coins (4).avdb", true}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.Other);
     Desktop.ClearLog();
     Desktop.AnswerFile(mdb).AnswerButton(c.Answer);
-    if (c.Opened) Desktop.AnswerButton(TButton::OK);
+    if (c.Imported) Desktop.AnswerButton(TButton::OK);
     Commands.ChooseAndOpenDatabase();
     EXPECT_EQ(Desktop.Calls()[1].Heading, "A database of that name already exists");
-    EXPECT_EQ(Desktop.Calls()[1].Text, QStringLiteral("%1 already exists.\n\nReplace it with a new copy of Coins.mdb? "
-                                                      "Choose No to make %2 instead.")
-                                           .arg(Temp.File("Coins.avdb"), c.Other));
+    EXPECT_EQ(Desktop.Calls()[1].Text,
+              QStringLiteral("%1 already exists; it may be the database made from Coins.mdb before, with everything "
+                             "done in it since.\n\nOpen it? Choose No to bring Coins.mdb over again into %2; %1 is "
+                             "kept as it is.")
+                  .arg(Temp.File("Coins.avdb"), c.Other));
     EXPECT_EQ(Database.IsOpen(), c.Opened != nullptr);
     EXPECT_EQ(Database.FilePath(), c.Opened ? Temp.File(c.Opened) : QString());
+    EXPECT_EQ(Desktop.Calls().last().Heading == "The older database has been brought over", c.Imported);
     EXPECT_TRUE(Desktop.AllAnswersUsed());
     Commands.CloseDatabase();
   }
-  Commands.CloseDatabase();
-  EXPECT_EQ(FilesIn(Temp.Path()), (QStringList{"Coins (2).avdb", "Coins (3).avdb", "Coins.avdb", "Coins.mdb"}));
+  EXPECT_EQ(FilesIn(Temp.Path()),
+            (QStringList{"Coins (2).avdb", "Coins (3).avdb", "Coins (4).avdb", "Coins.avdb", "Coins.mdb"}));
   EXPECT_EQ(FileBytes(Temp.File("Coins (2).avdb")), "another");
-  TSqliteFile replaced(Temp.File("Coins.avdb"));
-  EXPECT_EQ(replaced.Value("SELECT count(*) FROM Items").toInt(), 6);
+  TSqliteFile kept(Temp.File("Coins.avdb"));
+  EXPECT_EQ(kept.Value("SELECT count(*) FROM Items").toInt(), 0) << "the earlier database was not replaced";
+  TSqliteFile again(Temp.File("Coins (3).avdb"));
+  EXPECT_EQ(again.Value("SELECT count(*) FROM Items").toInt(), 6);
 }
 
 TEST_F(LegacyImportCommands, RefusedFilesSaySoAndLeaveNothing) {
@@ -578,7 +594,9 @@ TEST_F(LegacyImportCommands, TheQuickStartOffersTheOpenDialogForAFileCopiedFromE
   QString status;
   Desktop.AnswerModal(ChooseFind()).AnswerFile(copied).AnswerButton(TButton::OK).AnswerModal(ReadStatus(status));
   Commands.RunQuickStart();
-  EXPECT_EQ(Desktop.Calls()[1].Filters, (QStringList{"Arcavo database (*.avdb)", "Older databases (*.mdb)"}));
+  // Both kinds show at first, so the older file is there without changing the file type.
+  EXPECT_EQ(Desktop.Calls()[1].Filters, (QStringList{"Arcavo databases (*.avdb *.mdb)", "Arcavo database (*.avdb)",
+                                                    "Older databases (*.mdb)"}));
   EXPECT_EQ(status, "Success.  Existing Arcavo database found. FromOldPc.avdb");
   EXPECT_EQ(Registry.GetDataBaseFullPath(), Temp.File("FromOldPc.avdb"));
 }

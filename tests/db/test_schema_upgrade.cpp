@@ -7,6 +7,7 @@
 #include "data/db/voDbCreator.h"
 #include "data/db/voSchema.h"
 #include "data/db/voSchemaUpgrade.h"
+#include "data/statistics/voChartField.h"
 #include "support/TTempFolder.h"
 
 namespace {
@@ -46,10 +47,11 @@ TEST(Creator, NewFileHasTheFourOlderTablesAndTheUpgradeCompletesIt) {
   TSqliteFile file(path);
   EXPECT_EQ(file.Tables(), (QStringList{"AddBook", "CustomLabels", "Folders", "Images", "Items"}));
   EXPECT_TRUE(IsValidDatabase(file.Db()));
-  EXPECT_EQ(file.ColumnCount("Folders"), 32);
+  EXPECT_EQ(file.ColumnCount("Folders"), 33);
   EXPECT_EQ(file.DeclaredType("Folders", "FCollectionOf"), "Character(50)");
   EXPECT_EQ(file.DeclaredType("Folders", "FDateCreated"), "DateTime");
   EXPECT_EQ(file.DeclaredType("Folders", "column28").toLower(), "integer");
+  EXPECT_EQ(file.DeclaredType("Folders", "FChartField"), "Text(50)");
   EXPECT_EQ(file.DeclaredType("Items", "FItem"), "Text(255)");
   EXPECT_EQ(file.DeclaredType("Items", "FState"), "Text(25)");
   for (const char* column : {"FADDR1", "FADDR2", "FCITY", "FCOMPANY", "FCOMPADDR1", "FCOMPADDR2", "FCOMPCITY", "FWEBPAGE"})
@@ -158,6 +160,33 @@ TEST_F(OldLayout, WideningKeepsRowsKeysAndTheCounter) {
   EXPECT_EQ(file.Value("PRAGMA integrity_check").toString(), "ok");
 }
 
+// A file of the layout before the charts' field: every folder keeps its row and arrangement,
+// and gains the field empty, which reads as the default.
+TEST(Upgrade, TheLayoutBeforeTheChartFieldGainsItAndKeepsEverything) {
+  TTempFolder temp;
+  const QString path = temp.File("one.avdb");
+  ASSERT_TRUE(CreateCurrentDatabase(path));
+  {
+    TSqliteFile file(path);
+    file.Exec("ALTER TABLE Folders DROP COLUMN FChartField");
+    file.Exec("PRAGMA user_version = 1");
+    file.Exec("INSERT INTO Folders (FFOLDER, FCollectionOf, FDateCreated, column1, column28) "
+              "VALUES ('Coins', 'Coins', '2020-01-02', 16777276, 18546748)");
+    file.Exec("INSERT INTO Items (FRecordNumber, FItemFolderKey, FItem, FQty, FCountry) VALUES (1, 1, 'Penny', 2, 'Canada')");
+    ASSERT_EQ(file.ColumnCount("Folders"), 32);
+  }
+  ASSERT_TRUE(Upgrade(path));
+  TSqliteFile file(path);
+  EXPECT_EQ(ReadSchemaVersion(file.Db()), CurrentSchemaVersion);
+  EXPECT_EQ(file.ColumnCount("Folders"), 33);
+  EXPECT_EQ(file.Column("SELECT FFOLDER || '|' || FCollectionOf || '|' || FDateCreated || '|' || column1 || '|' || "
+                        "column28 || '|' || ifnull(FChartField, 'null') FROM Folders"),
+            QStringList{"Coins|Coins|2020-01-02|16777276|18546748|null"});
+  EXPECT_EQ(file.Column("SELECT FItem || '|' || FQty || '|' || FCountry FROM Items"), QStringList{"Penny|2.0|Canada"});
+  EXPECT_EQ(LoadChartField(file.Db(), 1), QString("FCountry"));
+  EXPECT_EQ(file.Value("PRAGMA integrity_check").toString(), "ok");
+}
+
 TEST_F(OldLayout, ASecondRunFindsNothingToDoAndWritesNothing) {
   ASSERT_TRUE(Upgrade(Path));
   const QByteArray upgraded = FileBytes(Path);
@@ -213,7 +242,7 @@ TEST(Upgrade, CreateCurrentDatabaseGivesTheFullLayout) {
   ASSERT_TRUE(CreateCurrentDatabase(temp.File("full.avdb"), &error)) << error.toStdString();
   TSqliteFile file(temp.File("full.avdb"));
   EXPECT_EQ(file.Tables().size(), 5);
-  EXPECT_EQ(file.ColumnCount("Folders"), 32);
+  EXPECT_EQ(file.ColumnCount("Folders"), 33);
 }
 
 namespace {

@@ -23,7 +23,7 @@ TEST(FolderStore, AddWritesNameLabelSetDateAndTheDefaultArrangement) {
   const int key = store.AddFolder("My Coins", "Coins", QDate(2010, 5, 1));
   ASSERT_GT(key, 0) << store.LastError().toStdString();
   EXPECT_EQ(store.HasFolders(), true);
-  const std::optional<TFolderRecord> row = store.FindFolder(key);
+  const std::optional<TFolderRecord> row = store.FindFolder(key).Row;
   ASSERT_TRUE(row.has_value());
   EXPECT_EQ(row->Name, "My Coins");
   EXPECT_EQ(row->CollectionOf.toString(), "Coins");
@@ -32,7 +32,9 @@ TEST(FolderStore, AddWritesNameLabelSetDateAndTheDefaultArrangement) {
     const QVariant stored = db.Exec(QStringLiteral("Select %1 from Folders where FFOLDERKEY = ?").arg(LayoutColumnName(n)), {key});
     EXPECT_EQ(stored.toInt(), 16777216 + (n - 1) * 65536 + 60) << n;
   }
-  EXPECT_FALSE(store.FindFolder(key + 1).has_value());
+  const TFolderStore::TLookup none = store.FindFolder(key + 1);
+  EXPECT_TRUE(none.Ok);
+  EXPECT_FALSE(none.Row.has_value());
 }
 
 TEST(FolderStore, RefusesOverlongNamesAndLeavesNothingBehind) {
@@ -44,7 +46,7 @@ TEST(FolderStore, RefusesOverlongNamesAndLeavesNothingBehind) {
   const int key = store.AddFolder(QString(50, 'x'), "Coins", QDate(2020, 1, 1));
   ASSERT_GT(key, 0);
   EXPECT_FALSE(store.RenameFolder(key, QString(51, 'y')));
-  EXPECT_EQ(store.FindFolder(key)->Name, QString(50, 'x'));
+  EXPECT_EQ(store.FindFolder(key).Row->Name, QString(50, 'x'));
 }
 
 TEST(FolderStore, AFailingArrangementWriteTakesTheNewRowBackOut) {
@@ -73,8 +75,8 @@ TEST(FolderStore, LabelSetChangesOnlyThatFolderAndReportsAMissingOne) {
   const int a = store.AddFolder("A", "Generic", QDate(2020, 1, 1));
   const int b = store.AddFolder("B", "Generic", QDate(2020, 1, 1));
   EXPECT_TRUE(store.SetLabelSet(a, "Coins"));
-  EXPECT_EQ(StripTrailingSpaces(store.FindFolder(a)->CollectionOf.toString()), "Coins");
-  EXPECT_EQ(StripTrailingSpaces(store.FindFolder(b)->CollectionOf.toString()), "Generic");
+  EXPECT_EQ(StripTrailingSpaces(store.FindFolder(a).Row->CollectionOf.toString()), "Coins");
+  EXPECT_EQ(StripTrailingSpaces(store.FindFolder(b).Row->CollectionOf.toString()), "Generic");
   EXPECT_FALSE(store.SetLabelSet(b + 100, "Stamps"));
   EXPECT_TRUE(store.LastError().contains("no longer in the database"));
 }
@@ -150,4 +152,18 @@ TEST(ColumnLayout, EncodeAndDecodeWithTheDefaultsForNullAndDamagedValues) {
   EXPECT_EQ(DecodeColumn(7, -5), (TColumnLayout{true, 6, 60}));
   EXPECT_EQ(DecodeColumn(7, 16777216 + 40 * 65536 + 10), (TColumnLayout{true, 6, 60}));
   EXPECT_EQ(LayoutColumnName(28), "column28");
+}
+
+// A read that fails is told with the database's own cause (a statement that could not be
+// prepared included), and is never taken for a folder that is gone.
+TEST(FolderStore, AFolderThatCannotBeReadIsAFailureWithItsCauseNotAMissingFolder) {
+  TFolderDatabase db;
+  TFolderStore store(db.Database);
+  const int key = store.AddFolder("My Coins", "Coins", QDate(2010, 5, 1));
+  ASSERT_GT(key, 0);
+  db.Exec(QStringLiteral("Alter table Folders rename to OldFolders"));
+  const TFolderStore::TLookup found = store.FindFolder(key);
+  EXPECT_FALSE(found.Ok);
+  EXPECT_TRUE(store.LastError().startsWith("The folder could not be read.")) << store.LastError().toStdString();
+  EXPECT_TRUE(store.LastError().contains("no such table: Folders")) << store.LastError().toStdString();
 }

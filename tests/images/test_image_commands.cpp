@@ -104,7 +104,7 @@ TEST_F(ImageCommandsTest, EveryChosenFileIsCheckedAndEachRefusalNamesItsFile) {
 }
 
 TEST_F(ImageCommandsTest, AttachingNeedsARecordThatIsNotBeingEdited) {
-  Rowset.EditRecord();
+  ASSERT_TRUE(Rowset.EditRecord());
   Commands.AttachImages();  // no dialog is shown
   Rowset.CancelRecord();
   EXPECT_TRUE(Desktop.Calls().isEmpty());
@@ -245,6 +245,23 @@ TEST_F(ImageCommandsTest, OpenInPictureProgramHandsTheFileToTheDesktop) {
   Commands.OpenInPaint();
   EXPECT_EQ(Desktop.Messages(), QStringList({"File not found:  " + a}));
   EXPECT_EQ(Desktop.OpenedUrls().size(), 1);
+}
+
+// No program for pictures: the user is told, with the file.
+TEST_F(ImageCommandsTest, APictureNoProgramOpensIsReportedWithItsFile) {
+  const QString a = Picture("my picture.png");
+  TImageStore store(Database);
+  ASSERT_TRUE(store.AddImage(1, First, a));
+  Commands.RefreshThumbnails();
+  Settle(Commands);
+  Desktop.RefuseUrls(true);
+  Desktop.AnswerButton(TButton::OK);
+  Commands.OpenInPaint();
+  ASSERT_EQ(Desktop.Calls().size(), 2);
+  EXPECT_EQ(Desktop.Calls()[0].Type, TDesktopCall::UrlCall);
+  EXPECT_EQ(Desktop.Calls()[1].Heading, "Unable to open the picture");
+  EXPECT_EQ(Desktop.Calls()[1].MsgKind, TMsgKind::Error);
+  EXPECT_TRUE(Desktop.Calls()[1].Text.contains("\n" + a + "\n")) << Desktop.Calls()[1].Text.toStdString();
 }
 
 TEST_F(ImageCommandsTest, TheSmallPictureIsTheItemsFirstAndHidesWhenItIsGone) {

@@ -93,6 +93,19 @@ TEST_F(PictureLoadTest, ReadsEveryShownKindAndShrinksToTheBoundButNeverEnlarges)
   }
 }
 
+TEST_F(PictureLoadTest, TheBoundHoldsWhenTheHeaderStatesAnotherSize) {
+  // A damaged GIF found by fuzzing: it decodes to 17,481x1 pixels, which the reader did not
+  // know beforehand, so it could not scale while decoding. The picture still comes back within
+  // the bound.
+  WriteBytes(Temp.File("damaged.gif"),
+             QByteArray::fromHex("474d0000001049440100800000000000ffffff21f90401000000002c000000000100"
+                                 "01000002024401003b"));
+  const TPictureRead read = ReadPicture(Temp.File("damaged.gif"), QSize(3, 2));
+  ASSERT_EQ(read.Status, TPictureStatus::Ok);
+  EXPECT_LE(read.Image.width(), 3);
+  EXPECT_LE(read.Image.height(), 2);
+}
+
 TEST_F(PictureLoadTest, TurnsAJpegByItsOrientation) {
   // A landscape picture stored with "turn 90 degrees": it is shown upright, as portrait.
   QImage image(200, 100, QImage::Format_RGB32);
@@ -170,6 +183,46 @@ TEST_F(PictureLoadTest, ABlowUpMetafileCostsTheProgramABoundedImageAtMost) {
   const TPictureRead small = ReadPicture(huge, QSize(300, 200));
   ASSERT_EQ(small.Status, TPictureStatus::Ok);
   EXPECT_EQ(small.Image.size(), QSize(200, 200));
+}
+
+// A drawing that does not fill its page keeps the page's proportions and its place on it;
+// thumbnails of metafiles drawn before that are not taken from the cache.
+TEST_F(PictureLoadTest, AMetafileKeepsItsPageAndTheDrawingsPlaceOnIt) {
+  struct Case {
+    const char* Name;
+    int Width, Height, Left, Top, Right, Bottom;
+  } cases[] = {{"top-left.wmf", 400, 200, 10, 10, 60, 60},
+               {"bottom-right.wmf", 120, 300, 80, 250, 110, 290},
+               {"middle.wmf", 100, 100, 25, 25, 75, 75}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const QString path = Temp.File(c.Name);
+    WriteBytes(path, MetafileSamples::RedRectangleWmf(c.Width, c.Height, c.Left, c.Top, c.Right, c.Bottom));
+    const TPictureRead read = ReadPicture(path);
+    ASSERT_EQ(read.Status, TPictureStatus::Ok);
+    ASSERT_EQ(read.Image.size(), QSize(c.Width, c.Height));
+    auto red = [&](int x, int y) { return read.Image.pixelColor(x, y) == QColor(Qt::red); };
+    EXPECT_TRUE(red((c.Left + c.Right) / 2, (c.Top + c.Bottom) / 2));
+    EXPECT_FALSE(red(c.Left - 5, c.Top - 5));
+    EXPECT_FALSE(red(c.Right + 5 < c.Width ? c.Right + 5 : c.Left - 5, c.Bottom + 5 < c.Height ? c.Bottom + 5 : c.Top - 5));
+  }
+  const QString path = Temp.File("top-left.wmf");
+  const QImage drawn = ReadThumbnail(path);
+  ASSERT_FALSE(drawn.isNull());
+  EXPECT_EQ(drawn.width(), 2 * drawn.height());
+  EXPECT_FALSE(ReadCachedThumbnail(path, TThumbnailSize::Large).isNull());
+  // One written by the earlier drawing is made again; a photo's is still taken.
+  for (const QString& file : {path, MakePictureFile(Temp, "photo.jpg", "JPEG", QSize(600, 400))}) {
+    QImage old(256, 256, QImage::Format_RGB32);
+    old.fill(Qt::red);
+    old.setText("Thumb::URI", QString::fromLatin1(QUrl::fromLocalFile(file).toEncoded()));
+    old.setText("Thumb::MTime", QString::number(QFileInfo(file).lastModified().toSecsSinceEpoch()));
+    old.setText("Software", "Arcavo");
+    ASSERT_TRUE(old.save(CachedThumbnailPath(file, TThumbnailSize::Large), "PNG"));
+    EXPECT_EQ(ReadCachedThumbnail(file, TThumbnailSize::Large).isNull(), file.endsWith(".wmf")) << file.toStdString();
+    QFile::remove(CachedThumbnailPath(file, TThumbnailSize::Large));
+    QFile::remove(CachedThumbnailPath(file, TThumbnailSize::Normal));
+  }
 }
 
 TEST_F(PictureLoadTest, ADamagedPictureOfEveryKindGivesTheInvalidFileMessage) {

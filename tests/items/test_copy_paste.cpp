@@ -12,9 +12,11 @@ public:
   void UpdateCommands() override { Marks << (Mark && Mark()); }
   void FocusField(const QString& column, bool) override { Focused << column; }
   bool FieldsShowing() const override { return Fields; }
+  bool GridShowing() const override { return Grid; }
   std::function<bool()> Mark;  // the paste-in-progress mark at each refresh
   QList<bool> Marks;
   bool Fields = true;
+  bool Grid = false;
   QStringList Focused;
 };
 
@@ -209,4 +211,26 @@ TEST_F(CopyPasteTest, AFailedRenumberingAbandonsTheInsert) {
   EXPECT_EQ(Items.PendingInsertionPoint(), 0);
   EXPECT_EQ(NumbersInKeyOrder(1), QList<qint64>({1, 2, 3}));
   EXPECT_TRUE(Desktop.Messages().value(0).contains(QStringLiteral("locked")));
+}
+
+// A paste saves as a save on the page showing does: on View All that removes the filter, on
+// the Items page the filter stays.
+TEST_F(CopyPasteTest, APasteOnViewAllUnderAFilterRemovesTheFilterAsASaveThere) {
+  for (int i = 0; i < 4; ++i) AddItem(1, i + 1, QString(QChar(u'A' + i)));
+  Open(1);
+  const struct {
+    bool Grid;
+    bool FilterAfter;
+    int Rows;
+  } cases[] = {{false, true, 3}, {true, false, 6}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Grid ? "View All" : "Items");
+    ASSERT_TRUE(Items.ApplyWhere(Items.FolderClause() + " AND (FRecordNumber >= ?)", {3}));
+    CopyPaste.CopyRecord();
+    View.Fields = !c.Grid;
+    View.Grid = c.Grid;
+    ASSERT_TRUE(CopyPaste.PasteRecord());
+    EXPECT_EQ(Items.IsFilterOn(), c.FilterAfter);
+    EXPECT_EQ(Items.RecordCount(), c.Rows);
+  }
 }

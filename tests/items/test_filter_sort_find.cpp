@@ -45,7 +45,8 @@ protected:
     return items;
   }
   TFilterOutcome Filter(const QList<TFilterRow>& rows) {
-    return Commands.ApplyFilter(rows, [](const QString& caption) { return FieldsByCaption.value(caption); });
+    // An unknown caption answers "?", as the item screen's FieldForLabel does.
+    return Commands.ApplyFilter(rows, [](const QString& caption) { return FieldsByCaption.value(caption, "?"); });
   }
   QStringList Found(const QString& text) {
     QStringList items;
@@ -178,4 +179,47 @@ TEST_F(FilterSortFind, ASearchEndsTheFilterAndWithoutAHitKeepsTheRecord) {
   ASSERT_EQ(hits.size(), 1);
   Commands.ShowHit(hits.first());
   EXPECT_EQ(Items.CurrentRecord().Value(QStringLiteral("FItem")), "Dime");
+}
+
+// Letters beyond ASCII: "élan" sorts beside the e's, and find and filter ignore their case.
+TEST_F(FilterSortFind, SortFindAndFilterIgnoreCaseBeyondAscii) {
+  Add("élan", "Ålborg", "1990", 1, 1, {}, {});
+  Add("Éclair", "Other", "1990", 1, 1, {}, {});
+  ASSERT_TRUE(Items.RequeryItems());
+  Commands.SortItems(QStringLiteral("FItem"), false);
+  EXPECT_EQ(Shown(), (QStringList{"apple", "Banana", "Dime", "Éclair", "élan", "Penny", "penny 1909"}));
+  EXPECT_EQ(Found("ÉLAN"), QStringList{"élan"});
+  EXPECT_EQ(Found("ålborg"), QStringList{"élan"});
+  ASSERT_TRUE(Filter({{true, "Item", "=", "ÉCLAIR"}}).Applied);
+  EXPECT_EQ(Shown(), QStringList{"Éclair"});
+  EXPECT_TRUE(Desktop.Calls().isEmpty());
+}
+
+// The column's declared type "Date" gives it numeric affinity, which would turn a date that
+// reads as a number into one and compare it as such. A date is stored as ISO text, which never
+// reads as a number: it stays text, and every comparison and sort is in date order.
+TEST_F(FilterSortFind, StoredDatesStayTextAndCompareAsDates) {
+  Items.MoveTo(2);  // Dime
+  ASSERT_TRUE(Items.EditRecord());
+  ASSERT_TRUE(Items.SetFieldText(QStringLiteral("FDateAcquired"), QStringLiteral("3/4/2012")));
+  ASSERT_TRUE(Items.SaveRecord());
+  EXPECT_EQ(Scalar("SELECT group_concat(DISTINCT typeof(FDateAcquired)) FROM Items WHERE FDateAcquired IS NOT NULL"),
+            "text");
+  Commands.SortItems(QStringLiteral("FDateAcquired"), false);
+  EXPECT_EQ(Shown(), (QStringList{"apple", "Banana", "Penny", "penny 1909", "Dime"}));
+  EXPECT_EQ(Scalar("SELECT group_concat(FItem) FROM Items WHERE FItemFolderKey = 7 AND FDateAcquired > '2010-05-01'"),
+            "Penny,penny 1909,Dime");
+  const struct {
+    const char* Operator;
+    const char* Value;
+    QStringList Expected;
+  } cases[] = {
+      {">", "5/1/2010", {"penny 1909", "Dime"}},
+      {"<", "1/1/2010", {"Banana"}},
+      {"=", "3/4/2012", {"Dime"}},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(Filter({{true, "Date Acquired", c.Operator, c.Value}}).Applied);
+    EXPECT_EQ(Shown(), c.Expected) << c.Operator;
+  }
 }

@@ -3,6 +3,8 @@
 #include <QCalendarWidget>
 #include <QTableView>
 #include <QToolButton>
+#include <QHeaderView>
+#include "data/folders/voColumnLayout.h"
 
 #include "ItemFormFixture.h"
 #include "base/voMessages.h"
@@ -493,4 +495,21 @@ TEST_F(ItemFormTest, TheStateBoxShowsAStoredValueWholeAndLimitsOnlyWhatIsNewlyTy
     EXPECT_EQ(ItemValue(key, "FState").toString(), QString(c.Saved));
     EXPECT_EQ(Shown("FState"), QString(c.Saved));
   }
+}
+
+// A column widened on View All and then Exit: the arrangement is stored at program end too,
+// not only when the page or the folder is left.
+TEST_F(ItemFormTest, TheViewAllArrangementIsStoredWhenTheProgramEndsOnThatPage) {
+  const int folder = AddFolder("Coins");
+  AddItem(folder, 1, "Penny");
+  OpenFolder("Coins");
+  Main->show();
+  Page(ViewAllPage);
+  QHeaderView* header = Control<QTableView>("DBGrid")->horizontalHeader();
+  header->resizeSection(header->logicalIndex(0), 217);
+  ASSERT_EQ(Form().ActivePage(), ViewAllPage);
+  ASSERT_TRUE(Main->close());
+  const std::optional<TFolderLayout> stored = LoadColumnLayout(Main->Database().Connection(), folder);
+  ASSERT_TRUE(stored);
+  EXPECT_EQ((*stored)[0].Width, 217);
 }

@@ -4,7 +4,9 @@
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QToolButton>
+#include <QLabel>
 #include <QListWidget>
+#include <QScrollBar>
 
 #include "widgets/voPictureBox.h"
 #include "images/ImagesFixture.h"
@@ -86,6 +88,79 @@ TEST_F(ItemFormImagesTest, AttachShowAndDeletePicturesThroughTheScreen) {
   EXPECT_EQ(strip->count(), 0);
   EXPECT_TRUE(strip->isHidden());
   EXPECT_FALSE(MenuOn(TCommand::RemoveImage));
+}
+
+// The strip of one row has no vertical scroll bar; a picture that cannot be read is marked
+// in it; an item without pictures says how to add some.
+TEST_F(ItemFormImagesTest, TheStripMarksWhatCannotBeShownAndAnEmptyItemSaysHowToAddPictures) {
+  const int folder = AddFolder("Coins");
+  const int penny = AddItem(folder, 1, "Penny");
+  AddItem(folder, 2, "Dime");
+  const QString damaged = Temp.File("damaged.png");
+  WriteBytes(damaged, "\x89PNG but nothing after it");
+  QStringList files;
+  for (int k = 0; k < 8; ++k) files << Picture(QStringLiteral("p%1.png").arg(k), "PNG", Qt::blue);
+  files.insert(1, damaged);
+  for (const QString& file : files)
+    Exec("Insert into Images (FItemFolderKey, FItemKey, FImage) values (?, ?, ?)", {folder, penny, file});
+  OpenFolder("Coins");
+  TImageCommands& images = Form().ImageCommands();
+  Main->resize(1000, 700);
+  Page(ImagesPage);
+  Settle(images);
+  QCoreApplication::processEvents();
+  auto* strip = Control<QListWidget>("ThumbNailViewer");
+  ASSERT_EQ(strip->count(), 9);
+  if (!qEnvironmentVariableIsEmpty("ARCAVO_SHOTS")) Main->grab().save(qEnvironmentVariable("ARCAVO_SHOTS") + "/strip.png");
+  EXPECT_FALSE(strip->verticalScrollBar()->isVisible());
+  // The damaged one is not a plain white square.
+  const QImage icon = strip->item(1)->icon().pixmap(96, 72).toImage();
+  int white = 0;
+  for (int y = 0; y < icon.height(); ++y)
+    for (int x = 0; x < icon.width(); ++x) white += icon.pixelColor(x, y) == QColor(Qt::white);
+  EXPECT_LT(white, icon.width() * icon.height() / 2);
+  auto* hint = Control<QLabel>("NoPicturesHint");
+  EXPECT_TRUE(hint->isHidden());
+
+  Menu(TCommand::NextRecord);
+  Settle(images);
+  QCoreApplication::processEvents();
+  if (!qEnvironmentVariableIsEmpty("ARCAVO_SHOTS")) Main->grab().save(qEnvironmentVariable("ARCAVO_SHOTS") + "/no-pictures.png");
+  EXPECT_TRUE(strip->isHidden());
+  EXPECT_FALSE(hint->isHidden());
+  EXPECT_TRUE(hint->text().contains("Add Image"));
+}
+
+// Moving between a record with a picture and one without leaves every field where it was.
+TEST_F(ItemFormImagesTest, TheItemsPageDoesNotMoveWhenTheRecordHasNoPicture) {
+  const int folder = AddFolder("Coins");
+  AddItem(folder, 1, "Penny");
+  AddItem(folder, 2, "Dime");
+  OpenFolder("Coins");
+  TImageCommands& images = Form().ImageCommands();
+  Main->resize(1000, 700);
+  Main->show();
+  Desktop.AnswerFiles({Picture("red.jpg", "JPEG", Qt::red)});
+  Menu(TCommand::AttachImage);
+  Settle(images);
+  ASSERT_TRUE(Control<TPictureBox>("MainThumbNail")->HasPicture());
+  auto places = [&] {
+    QStringList seen;
+    for (QWidget* w : Form().findChildren<QWidget*>())
+      if (w->isVisibleTo(Main.get()) && !w->objectName().isEmpty() && w->objectName() != "MainThumbNail")
+        seen << w->objectName() + QStringLiteral("@%1,%2").arg(w->mapTo(Main.get(), QPoint()).x()).arg(w->mapTo(Main.get(), QPoint()).y());
+    seen.sort();
+    return seen;
+  };
+  QCoreApplication::processEvents();
+  const QStringList withPicture = places();
+  if (!qEnvironmentVariableIsEmpty("ARCAVO_SHOTS")) Main->grab().save(qEnvironmentVariable("ARCAVO_SHOTS") + "/record-with-picture.png");
+  Menu(TCommand::NextRecord);
+  Settle(images);
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(Control<TPictureBox>("MainThumbNail")->isHidden());
+  if (!qEnvironmentVariableIsEmpty("ARCAVO_SHOTS")) Main->grab().save(qEnvironmentVariable("ARCAVO_SHOTS") + "/record-without-picture.png");
+  EXPECT_EQ(places(), withPicture);
 }
 
 // Polls the window's events until `done` holds or the deadline passes.

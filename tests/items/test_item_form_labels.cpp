@@ -42,15 +42,17 @@ void ExpectFieldsNamedByTheirCaptions(TItemForm& form) {
     EXPECT_EQ(label->buddy(), field) << index;
     EXPECT_EQ(field->accessibleName(), CaptionOf(label)) << index;
     ASSERT_FALSE(field->accessibleName().isEmpty()) << index;
-    // The line edits and the memo say their name; the state box offers its caption as its label.
+    // Every field says its name, the state box too (not its value), and its text box as well.
     QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(field);
     ASSERT_NE(heard, nullptr);
-    if (field == ControlOf<QComboBox>(form, QStringLiteral("FState"))) {
+    EXPECT_EQ(heard->text(QAccessible::Name), CaptionOf(label)) << index;
+    if (auto* state = qobject_cast<QComboBox*>(field)) {
       const auto labelledBy = heard->relations(QAccessible::Label);
       ASSERT_FALSE(labelledBy.isEmpty()) << index;
       EXPECT_EQ(labelledBy.first().first->object(), label) << index;
-    } else {
-      EXPECT_EQ(heard->text(QAccessible::Name), CaptionOf(label)) << index;
+      ASSERT_NE(state->lineEdit(), nullptr);
+      EXPECT_EQ(state->lineEdit()->accessibleName(), CaptionOf(label)) << index;
+      EXPECT_EQ(heard->text(QAccessible::Value), state->currentText()) << index;
     }
     ++named;
   }
@@ -102,6 +104,7 @@ TEST_F(ItemFormTest, EveryFieldIsNamedByItsCurrentCaption) {
 TEST_F(ItemFormTest, EveryTemplateCaptionShowsWholeAtTheFirstWindowSize) {
   AddFolder(QStringLiteral("Shelf"));
   OpenFolder(QStringLiteral("Shelf"));
+  Main->resize(1000, 680);  // the window's size where the screen has room for it
   Main->show();
   QCoreApplication::processEvents();
   const auto* scroll = Form().findChild<QScrollArea*>("ItemsScroll");

@@ -68,7 +68,7 @@ TEST_F(ItemRowset, NewRecordIsNumberedAboveTheFolderHighestAfterAnEdit) {
 
   Rowset.NextRecord();
   Rowset.NextRecord();
-  Rowset.EditRecord();
+  ASSERT_TRUE(Rowset.EditRecord());
   Type("FDescription", "edited");
   ASSERT_TRUE(Rowset.SaveRecord());
   EXPECT_EQ(Rowset.RecordPositionText(), "3 of 5");
@@ -101,7 +101,7 @@ TEST_F(ItemRowset, EmptyFolderShowsZeroOfZeroAndEditAddsInstead) {
   EXPECT_FALSE(Rowset.NextRecord());
   EXPECT_FALSE(Rowset.LastRecord());
   EXPECT_FALSE(Rowset.DeleteRecord().Ok);
-  Rowset.EditRecord();
+  ASSERT_TRUE(Rowset.EditRecord());
   EXPECT_EQ(Rowset.State(), TRowsetState::Insert);
   EXPECT_FALSE(Rowset.EditingExistingRecord());
   EXPECT_EQ(Rowset.FieldValue("FItem").toString(), "Empty");
@@ -183,7 +183,7 @@ TEST_F(ItemRowset, CancelRestoresTheStoredRecordAndThePreviousRow) {
   FiveItems();
   ASSERT_TRUE(Rowset.OpenFolder(1));
   Rowset.MoveTo(1);
-  Rowset.EditRecord();
+  ASSERT_TRUE(Rowset.EditRecord());
   Type("FItem", "changed");
   EXPECT_EQ(Rowset.CurrentRecord().Item(), "changed");
   Rowset.CancelRecord();
@@ -225,7 +225,7 @@ TEST_F(ItemRowset, APostingFailureKeepsWhatWasTypedInEditing) {
 TEST_F(ItemRowset, SavingARowThatWasRemovedMeanwhileIsAFailure) {
   FiveItems();
   ASSERT_TRUE(Rowset.OpenFolder(1));
-  Rowset.EditRecord();
+  ASSERT_TRUE(Rowset.EditRecord());
   Type("FItem", "typed");
   Exec("DELETE FROM Items WHERE FItem = 'A'");
   const TItemResult result = Rowset.SaveRecord();
@@ -262,7 +262,7 @@ TEST_F(ItemRowset, TypedValuesAreCheckedAsTheyAreLeft) {
     if (column == "FZip") return QStringLiteral("Zip %1");  // a caption is never searched for placeholders
     return QString();
   });
-  Rowset.EditRecord();
+  ASSERT_TRUE(Rowset.EditRecord());
 
   struct TCase {
     const char* Column;
@@ -317,7 +317,7 @@ TEST_F(ItemRowset, ANumberStoredAsTextIsSavedAsTheNumberItReads) {
   const qint64 key = AddItem(1, 1, "Penny", QString("1,234.5"), QString("2,5"));
   ASSERT_EQ(Scalar("SELECT typeof(FQty) || typeof(FPrice) FROM Items"), "texttext");
   ASSERT_TRUE(Rowset.OpenFolder(1));
-  Rowset.EditRecord();
+  ASSERT_TRUE(Rowset.EditRecord());
   Type("FItem", "Penny, 1909");
   // "2,5" is no number the English way; saving refuses it rather than guess.
   EXPECT_FALSE(Rowset.SaveRecord().Ok);
@@ -401,7 +401,7 @@ TEST_F(ItemRowset, SavingFromTheGridDropsTheFilterAndKeepsTheRowNumber) {
   ASSERT_TRUE(Rowset.OpenFolder(1));
   ASSERT_TRUE(Rowset.ApplyWhere(Rowset.FolderClause() + " AND (FRecordNumber >= ?)", {4}));
   Rowset.NextRecord();  // E, row 2 of the filtered rows
-  Rowset.EditRecord();
+  ASSERT_TRUE(Rowset.EditRecord());
   Type("FDescription", "x");
   ASSERT_TRUE(Rowset.SaveRecord(true));
   EXPECT_FALSE(Rowset.IsFilterOn());
@@ -411,7 +411,7 @@ TEST_F(ItemRowset, SavingFromTheGridDropsTheFilterAndKeepsTheRowNumber) {
 TEST_F(ItemRowset, ReRunningWhileEditingIsRefusedSoNothingTypedIsLost) {
   FiveItems();
   ASSERT_TRUE(Rowset.OpenFolder(1));
-  Rowset.EditRecord();
+  ASSERT_TRUE(Rowset.EditRecord());
   Type("FItem", "typed");
   EXPECT_FALSE(Rowset.RemoveFilter().Ok);
   EXPECT_FALSE(Rowset.SortByEntryOrder().Ok);
@@ -465,7 +465,7 @@ TEST_F(ItemRowset, RowsComeWithTheirCalculatedTotals) {
     EXPECT_FALSE(std::signbit(row.CalcTotalCost()) && cases[i].Cost == 0) << "no negative zero";
   }
   // The buffer recomputes as the user types.
-  Rowset.EditRecord();
+  ASSERT_TRUE(Rowset.EditRecord());
   Type("FQty", "4");
   EXPECT_EQ(Rowset.CurrentRecord().CalcTotalValue(), 40);
 }
@@ -499,3 +499,68 @@ TEST_F(ItemRowset, ClosingReturnsToInactive) {
 }
 
 }  // namespace
+
+TEST_F(ItemRowset, ARowThatCannotBeReadIsNeverEditedSoNoSaveWritesBlanks) {
+  FiveItems();
+  Exec("UPDATE Items SET FDescription = 'kept' WHERE FItem = 'A'");
+  ASSERT_TRUE(Rowset.OpenFolder(1));
+  Rowset.DropRowCache();
+  // Another program holds the file locked while the row is read.
+  {
+    QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "locker");
+    other.setDatabaseName(Database.FilePath());
+    ASSERT_TRUE(other.open());
+    RunSql(other, "BEGIN EXCLUSIVE");
+    RunSql(other, "UPDATE Items SET FQty = FQty");
+
+    const TItemRecord shown = Rowset.CurrentRecord();
+    EXPECT_FALSE(shown.ReadError().isEmpty()) << "an unread row says so";
+    const TItemResult edit = Rowset.EditRecord();
+    EXPECT_FALSE(edit.Ok);
+    EXPECT_TRUE(edit.Message.startsWith("The record could not be read: ")) << edit.Message.toStdString();
+    EXPECT_TRUE(edit.Message.contains("locked")) << edit.Message.toStdString();
+    EXPECT_EQ(Rowset.State(), TRowsetState::Browse);
+    EXPECT_FALSE(Rowset.SaveRecord().Ok);
+    RunSql(other, "ROLLBACK");
+    other.close();
+  }
+  QSqlDatabase::removeDatabase("locker");
+  EXPECT_EQ(Scalar("SELECT FDescription FROM Items WHERE FItem = 'A'").toString(), "kept");
+  // Once readable again the row is shown and edited whole.
+  EXPECT_TRUE(Rowset.CurrentRecord().ReadError().isEmpty());
+  ASSERT_TRUE(Rowset.EditRecord());
+  EXPECT_EQ(Rowset.FieldValue("FDescription").toString(), "kept");
+}
+
+// An older file may store text longer than its column now holds: saving another change writes
+// it back as it was; only what is typed is held to the limit.
+TEST_F(ItemRowset, AnOverLongStoredValueIsWrittenBackUntouchedButTypedTextIsHeldToTheLimit) {
+  AddItem(1, 1, "Penny");
+  const QString longState(40, 's');
+  Exec("UPDATE Items SET FState = ?, FContact = ?", {longState, QString(30, 'c')});
+  ASSERT_TRUE(Rowset.OpenFolder(1));
+  struct TCase {
+    const char* Column;
+    QString Text;
+    bool Taken;
+  };
+  const TCase cases[] = {
+      {"FState", longState, true},                    // left as it was (the field hands it back)
+      {"FState", longState + "x", false},             // typed longer
+      {"FState", QString(41, 't'), false},            // typed, other text
+      {"FContact", QString(30, 'c'), true},
+      {"FItem", "Dime", true},
+  };
+  ASSERT_TRUE(Rowset.EditRecord());
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Column) + " = " + c.Text.toStdString());
+    EXPECT_EQ(Rowset.SetFieldText(c.Column, c.Text).Ok, c.Taken);
+  }
+  const TItemResult saved = Rowset.SaveRecord();
+  ASSERT_TRUE(saved.Ok) << saved.Message.toStdString();
+  EXPECT_EQ(Scalar("SELECT FItem || '|' || FState || '|' || FContact FROM Items"),
+            "Dime|" + longState + "|" + QString(30, 'c'));
+  // A new record gets no such allowance.
+  Rowset.AddRecord();
+  EXPECT_FALSE(Rowset.SetFieldText("FState", longState).Ok);
+}

@@ -54,6 +54,7 @@ TEST_F(ItemTotals, TextsOfCountsAndMoney) {
   const QLocale pinned;
   QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
   EXPECT_EQ(MoneyText(1234.5), QString::fromUtf8("1.234,50\u00A0€"));
+  EXPECT_EQ(RecordCountText(1234567), "1.234.567");
   QLocale::setDefault(pinned);
 }
 

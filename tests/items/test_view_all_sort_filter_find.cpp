@@ -9,6 +9,7 @@
 #include "widgets/voFindDialog.h"
 #include "base/voMessages.h"
 #include "data/folders/voColumnLayout.h"
+#include "support/TPinnedLocale.h"
 
 namespace {
 
@@ -156,6 +157,7 @@ TEST_F(ViewAllSortFilterFind, TheArrangementSurvivesClosingAndReopeningTheDataba
   // The comments first, 150 wide; Setup Columns hides the column now at position 3.
   header->moveSection(header->visualIndex(27), 0);
   header->resizeSection(27, 150);
+  const int fitted = header->sectionSize(1);
   Desktop.AnswerModal([](QDialog& d) {
     EXPECT_EQ(d.windowTitle(), "Setup Columns");
     EXPECT_EQ(d.findChild<QCheckBox*>("CheckBox1")->text(), "Comments and Missing Parts");
@@ -168,7 +170,7 @@ TEST_F(ViewAllSortFilterFind, TheArrangementSurvivesClosingAndReopeningTheDataba
   EXPECT_EQ(Exec(QStringLiteral("Select column1 from Folders where FFOLDERKEY = ?"), {Folder}).toInt(),
             16777216 + 27 * 65536 + 150);
   EXPECT_EQ(Exec(QStringLiteral("Select column3 from Folders where FFOLDERKEY = ?"), {Folder}).toInt(),
-            1 * 65536 + 60) << "hidden, with the width it had";
+            1 * 65536 + fitted) << "hidden, with the width it had";
 
   // Closing the screen and the program, then starting again.
   Click(TSidebarEntry::Close);
@@ -228,4 +230,94 @@ TEST_F(ViewAllSortFilterFind, ARowTypedIntoInTheGridIsSavedWithTheChecksAndNumbe
   EXPECT_EQ(Form().ActivePage(), ItemsPage);
   EXPECT_EQ(Shown(QStringLiteral("FCountry")), "Worn");
   Click(TSidebarEntry::Cancel);
+}
+
+// Typing into a row under a filter and clicking another: the save drops the filter and the rows
+// come back in another place; the row marked is the current record, not the row clicked.
+TEST_F(ViewAllSortFilterFind, AfterASaveThatMovesTheRowsTheMarkedRowIsTheCurrentRecord) {
+  OpenFolder(QStringLiteral("Coins"));
+  Main->show();
+  Page(ViewAllPage);
+  TItemRowset& rows = Form().Rowset();
+  ASSERT_TRUE(rows.ApplyWhere(rows.FolderClause() + " AND (FRecordNumber >= ?)", {3}));
+  ASSERT_EQ(GridItems(), (QStringList{"Nickel", "Quarter", "penny"}));
+  Click(TSidebarEntry::Edit);
+  ASSERT_EQ(EditState(), "Edit");
+  QAbstractItemModel* model = Grid()->model();
+  ASSERT_TRUE(model->setData(model->index(0, 7), QStringLiteral("Mint"), Qt::EditRole));
+  const QPointF at = Grid()->visualRect(model->index(2, 0)).center();
+  const QPointF global = Grid()->viewport()->mapToGlobal(at);
+  QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(Grid()->viewport(), &press);
+  QCoreApplication::sendEvent(Grid()->viewport(), &release);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(EditState(), "Browse");
+  EXPECT_EQ(GridItems(), (QStringList{"Penny", "Dime", "Nickel", "Quarter", "penny"}));
+  EXPECT_EQ(Current(), "penny");
+  EXPECT_EQ(Grid()->currentIndex().row(), 4);
+  QList<int> marked;
+  for (const QModelIndex& index : Grid()->selectionModel()->selectedRows()) marked << index.row();
+  EXPECT_EQ(marked, QList<int>{4});
+}
+
+// The fields marked yellow are those by which Find found the record, as they show: a date by
+// its day however it is typed, a number by its value (so "07" marks a 7, not a July date).
+TEST_F(ViewAllSortFilterFind, FindMarksTheFieldsThatMatchAsTheyShow) {
+  TPinnedLocale us(QStringLiteral("en_US"));
+  Exec(QStringLiteral("Update Items set FDateAcquired = '2015-07-04', FQty = 7 where FItem = 'Nickel'"));
+  OpenFolder(QStringLiteral("Coins"));
+  Menu(TCommand::Find);
+  TFindDialog& find = Main->FindDialog();
+  const struct {
+    const char* Text;
+    const char* Found;
+    QStringList Marked;
+  } cases[] = {
+      {"5/1/2010", "Penny", {"FDateAcquired"}},
+      {"07", "Nickel", {"FQty"}},
+      {"acme", "Penny", {"FCountry"}},  // a new text starts from the first hit
+      {"pen%", "Penny", {"FItem"}},
+  };
+  const QStringList columns{"FItem", "FCountry", "FQty", "FDateAcquired"};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Text);
+    find.SetFindText(QString::fromUtf8(c.Text));
+    find.FindNextClick();
+    EXPECT_EQ(Current(), c.Found);
+    QStringList marked;
+    for (const QString& column : columns)
+      if (Form().FieldControl(column)->palette().color(QPalette::Base) == QColor(Qt::yellow)) marked << column;
+    EXPECT_EQ(marked, c.Marked);
+  }
+  find.close();
+}
+
+// A folder without a stored arrangement shows each column as wide as its title (60 to 240
+// pixels); a narrowed title ends in "…"; the sorted column carries the sort arrow.
+TEST_F(ViewAllSortFilterFind, ColumnsFitTheirTitlesAndTheSortedOneIsMarked) {
+  OpenFolder(QStringLiteral("Coins"));
+  Main->resize(1000, 700);
+  Page(ViewAllPage);
+  QCoreApplication::processEvents();
+  QHeaderView* header = Grid()->horizontalHeader();
+  const QFontMetrics metrics = header->fontMetrics();
+  for (int logical = 0; logical < LayoutPositions; ++logical) {
+    const QString title = Grid()->model()->headerData(logical, Qt::Horizontal).toString().trimmed();
+    const int width = header->sectionSize(logical);
+    EXPECT_GE(width, 60) << title.toStdString();
+    EXPECT_LE(width, 240) << title.toStdString();
+    if (metrics.horizontalAdvance(title) < 200) EXPECT_GT(width, metrics.horizontalAdvance(title)) << title.toStdString();
+  }
+  if (!qEnvironmentVariableIsEmpty("ARCAVO_SHOTS")) Main->grab().save(qEnvironmentVariable("ARCAVO_SHOTS") + "/view-all.png");
+  EXPECT_EQ(header->sortIndicatorSection(), -1);
+  Menu(TCommand::SortDown);
+  EXPECT_EQ(header->sortIndicatorSection(), 0);
+  EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+  header->resizeSection(0, 30);
+  header->resizeSection(2, 40);
+  QCoreApplication::processEvents();
+  if (!qEnvironmentVariableIsEmpty("ARCAVO_SHOTS")) Main->grab().save(qEnvironmentVariable("ARCAVO_SHOTS") + "/view-all-narrowed.png");
+  Menu(TCommand::UndoSort);
+  EXPECT_EQ(header->sortIndicatorSection(), -1);
 }

@@ -5,6 +5,7 @@
 
 #include "LabelsFixture.h"
 #include "data/labels/voLabelFile.h"
+#include "data/labels/voLabelSetCommands.h"
 #include "data/labels/voLabelSets.h"
 #include "data/labels/voLabelTemplates.h"
 
@@ -181,4 +182,31 @@ TEST(CustomLabelSetWriteTest, TheSetAndTheFoldersChoiceOfItAreStoredTogetherOrNo
   EXPECT_FALSE(failed.Ok);
   EXPECT_FALSE(failed.Error.isEmpty());
   EXPECT_EQ(CustomLabelSetNames(db.Db()), QStringList{QStringLiteral("Fairs")});
+}
+
+// What an imported file is refused with names the fault: an empty "Collection=" is the file's
+// fault, not a box the user left empty; a name too long says the limit.
+TEST(LabelFileImportTest, AFileThatNamesNoUsableCollectionIsRefusedWithItsReason) {
+  TLabelsDatabase db;
+  const struct {
+    const char* Name;
+    QString Collection;
+    QString Refusal;  // a part of the refusal
+  } cases[] = {{"empty", QString(), QStringLiteral("names no collection: its line \"Collection=\" is empty")},
+               {"spaces", QStringLiteral("   "), QStringLiteral("names no collection")},
+               {"too long", QString(51, QLatin1Char('n')),
+                QStringLiteral("is too long: a label set's name has at most 50 characters.")}};
+  for (const auto& c : cases) {
+    const QString file = db.Temp.File(QString::fromLatin1(c.Name) + QStringLiteral(".txt"));
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(QByteArray("[Arcavo]\r\nCollection=") + c.Collection.toUtf8() + "\r\nLabel1=Coin\r\n");
+    out.close();
+    TLabelSetCommands commands(db.Database);
+    const TLabelSetNotice notice = commands.ImportLabelFile(file);
+    EXPECT_FALSE(notice.Ok) << c.Name;
+    EXPECT_TRUE(notice.Text.contains(c.Refusal)) << c.Name << ": " << notice.Text.toStdString();
+    if (QString(c.Name) == QLatin1String("empty")) EXPECT_TRUE(notice.Text.contains(file)) << notice.Text.toStdString();
+  }
+  EXPECT_TRUE(CustomLabelSetNames(db.Db()).isEmpty());
 }

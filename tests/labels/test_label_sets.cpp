@@ -150,3 +150,29 @@ TEST(LabelSelector, OKWithNothingSelectedGivesNothingAndForgetsTheEntry) {
   EXPECT_EQ(selector.ChooseLabelSet(), "");
   EXPECT_EQ(selector.RememberedIndex(), 0);
 }
+
+// Another program holding the file locked: the custom sets cannot be read, which is said with
+// the database's words and never taken for "no such set" (the folder would fall to Generic).
+TEST(LabelSets, CustomSetsThatCannotBeReadAreAFailureNotMissing) {
+  TLabelsDatabase db;
+  db.AddCustomSet("Marbles", {{1, "Maker"}});
+  {
+    QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "labels-locker");
+    other.setDatabaseName(db.Database.FilePath());
+    ASSERT_TRUE(other.open());
+    RunSql(other, "BEGIN EXCLUSIVE");
+    QString error;
+    EXPECT_FALSE(ReadCustomLabelSet(db.Db(), "Marbles", &error).has_value());
+    EXPECT_TRUE(error.contains("locked")) << error.toStdString();
+    error.clear();
+    EXPECT_TRUE(CustomLabelSetNames(db.Db(), &error).isEmpty());
+    EXPECT_TRUE(error.contains("locked")) << error.toStdString();
+    EXPECT_EQ(ResolveLabelSetName(db.Db(), "Marbles"), "Marbles");
+    RunSql(other, "ROLLBACK");
+    other.close();
+  }
+  QSqlDatabase::removeDatabase("labels-locker");
+  QString error;
+  EXPECT_EQ(ReadCustomLabelSet(db.Db(), "Marbles", &error)->value(0), "Maker");
+  EXPECT_TRUE(error.isEmpty());
+}

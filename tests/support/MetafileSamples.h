@@ -25,14 +25,15 @@ inline void WmfRecord(QByteArray& out, int function, std::initializer_list<int> 
   for (int p : parameters) Put16(out, p);
 }
 
-// A placeable WMF of `size` by `size` logical units with a red filled square inside.
-inline QByteArray RedSquareWmf(int size = 100) {
+// A placeable WMF whose page is `width` by `height` logical units (96 to the inch) with a
+// red filled rectangle from (left, top) to (right, bottom) on it.
+inline QByteArray RedRectangleWmf(int width, int height, int left, int top, int right, int bottom) {
   QByteArray records;
   WmfRecord(records, 0x020B, {0, 0});              // SETWINDOWORG
-  WmfRecord(records, 0x020C, {size, size});        // SETWINDOWEXT
+  WmfRecord(records, 0x020C, {height, width});     // SETWINDOWEXT y, x
   WmfRecord(records, 0x02FC, {0, 0x00FF, 0, 0});   // CREATEBRUSHINDIRECT solid, red
   WmfRecord(records, 0x012D, {0});                 // SELECTOBJECT
-  WmfRecord(records, 0x041B, {size * 3 / 4, size * 3 / 4, size / 4, size / 4});  // RECTANGLE b,r,t,l
+  WmfRecord(records, 0x041B, {bottom, right, top, left});  // RECTANGLE b,r,t,l
   WmfRecord(records, 0x0000, {});                  // EOF
   QByteArray header;
   Put16(header, 1);   // memory metafile
@@ -45,13 +46,18 @@ inline QByteArray RedSquareWmf(int size = 100) {
   QByteArray placeable;
   Put32(placeable, 0x9AC6CDD7);
   Put16(placeable, 0);
-  for (int v : {0, 0, size, size}) Put16(placeable, v);
+  for (int v : {0, 0, width, height}) Put16(placeable, v);
   Put16(placeable, 96);  // units per inch
   Put32(placeable, 0);
   quint16 checksum = 0;
   for (int k = 0; k < 20; k += 2) checksum ^= qFromLittleEndian<quint16>(placeable.constData() + k);
   Put16(placeable, checksum);
   return placeable + header + records;
+}
+
+// A placeable WMF of `size` by `size` logical units with a red filled square in the middle.
+inline QByteArray RedSquareWmf(int size = 100) {
+  return RedRectangleWmf(size, size, size / 4, size / 4, size * 3 / 4, size * 3 / 4);
 }
 
 // An EMF of `size` by `size` pixels with a red filled square inside; with `extra`, that many

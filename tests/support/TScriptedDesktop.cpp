@@ -1,6 +1,8 @@
 #include "support/TScriptedDesktop.h"
 
 #include <QDialog>
+#include <QPageLayout>
+#include <QPrinter>
 #include <gtest/gtest.h>
 
 #include "base/voProgress.h"
@@ -8,7 +10,8 @@
 namespace {
 QString Describe(const TDesktopCall& call) {
   static const char* const names[] = {"message box", "heading box", "open dialog", "save dialog",
-                                      "folder dialog", "picture dialog", "url", "modal dialog", "progress", "help"};
+                                      "folder dialog", "picture dialog", "url", "modal dialog", "progress", "help",
+                                      "page setup", "print dialog"};
   return QString::fromLatin1(names[call.Type]) + QStringLiteral(": ") + call.Heading +
          QStringLiteral(" ") + call.Text;
 }
@@ -42,6 +45,28 @@ TScriptedDesktop& TScriptedDesktop::AnswerModal(std::function<void(QDialog&)> ha
 TScriptedDesktop& TScriptedDesktop::CancelProgressAtStep(qint64 step) {
   ProgressCancels.push_back(step);
   return *this;
+}
+
+TScriptedDesktop& TScriptedDesktop::AnswerPageSetup(std::function<bool(QPageLayout&)> handler) {
+  TAnswer answer{TAnswer::PageSetup};
+  answer.PageHandler = std::move(handler);
+  Answers.push_back(std::move(answer));
+  return *this;
+}
+
+TScriptedDesktop& TScriptedDesktop::AnswerPrinter(std::function<bool(QPrinter&)> handler) {
+  TAnswer answer{TAnswer::Printer};
+  answer.PrinterHandler = std::move(handler);
+  Answers.push_back(std::move(answer));
+  return *this;
+}
+
+TScriptedDesktop& TScriptedDesktop::AnswerPrintToPdf(const QString& path) {
+  return AnswerPrinter([path](QPrinter& printer) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    return true;
+  });
 }
 
 QStringList TScriptedDesktop::Messages() const {
@@ -169,4 +194,20 @@ void TScriptedDesktop::RunWithProgress(const QString& caption, TProgress& progre
     ProgressCancels.pop_front();
   }
   start().waitForFinished();
+}
+
+bool TScriptedDesktop::PageSetup(QPageLayout& page) {
+  TAnswer answer;
+  if (!Take(TAnswer::PageSetup, {TDesktopCall::PageSetupCall, {}, {}, TMsgKind::Information, TButtons::OK, {}, {}},
+            answer))
+    return false;
+  return answer.PageHandler(page);
+}
+
+bool TScriptedDesktop::ChoosePrinter(QPrinter& printer) {
+  TAnswer answer;
+  if (!Take(TAnswer::Printer, {TDesktopCall::PrinterCall, printer.docName(), {}, TMsgKind::Information, TButtons::OK, {}, {}},
+            answer))
+    return false;
+  return answer.PrinterHandler(printer);
 }

@@ -12,9 +12,12 @@
 #include "support/QtPrint.h"
 
 class QDialog;
+class QPageLayout;
+class QPrinter;
 
 struct TDesktopCall {
-  enum Kind { MessageBoxCall, HeadingBoxCall, OpenFileCall, SaveFileCall, FolderCall, PictureCall, UrlCall, ModalCall, ProgressCall, HelpCall };
+  enum Kind { MessageBoxCall, HeadingBoxCall, OpenFileCall, SaveFileCall, FolderCall, PictureCall, UrlCall, ModalCall, ProgressCall,
+              HelpCall, PageSetupCall, PrinterCall };
   Kind Type;
   QString Heading;   // heading of a heading box, caption of a dialog; help: the view
   QString Text;      // message text; dialog class name for Modal; help: the topic
@@ -36,6 +39,12 @@ public:
   // The next long work is cancelled, as by the progress dialog's Cancel, the moment it reports
   // that step. Work with no cancel queued runs to its end.
   TScriptedDesktop& CancelProgressAtStep(qint64 step);
+  // The printer setup dialog: the handler changes the page as a user would; false cancels.
+  TScriptedDesktop& AnswerPageSetup(std::function<bool(QPageLayout&)> handler);
+  // The print dialog: the handler chooses on the printer; false cancels.
+  TScriptedDesktop& AnswerPrinter(std::function<bool(QPrinter&)> handler);
+  // The print dialog answered with "print to this PDF file".
+  TScriptedDesktop& AnswerPrintToPdf(const QString& path);
 
   const QList<TDesktopCall>& Calls() const { return CallLog; }
   // The texts of all message and heading boxes, in order.
@@ -61,14 +70,18 @@ public:
   int ExecModal(QDialog& dialog) override;
   void RunWithProgress(const QString& caption, TProgress& progress,
                        const std::function<QFuture<void>()>& start) override;
+  bool PageSetup(QPageLayout& page) override;
+  bool ChoosePrinter(QPrinter& printer) override;
 
 private:
   struct TAnswer {
-    enum Kind { Button, File, Modal } Type;
+    enum Kind { Button, File, Modal, PageSetup, Printer } Type = Button;
     TButton Chosen = TButton::None;
-    QString Path;
-    std::function<void(QDialog&)> Handler;
-    QStringList Paths;
+    QString Path = {};
+    std::function<void(QDialog&)> Handler = {};
+    QStringList Paths = {};
+    std::function<bool(QPageLayout&)> PageHandler = {};
+    std::function<bool(QPrinter&)> PrinterHandler = {};
   };
   bool Take(TAnswer::Kind kind, const TDesktopCall& call, TAnswer& answer);
   QString FileAnswer(const TDesktopCall& call);

@@ -16,6 +16,7 @@
 #include <QtEndian>
 
 #include "data/db/voSqlLog.h"
+#include "data/db/voTextCompare.h"
 
 TDatabase::TDatabase()
     : Name(QStringLiteral("arcavo-") + QUuid::createUuid().toString(QUuid::WithoutBraces)) {}
@@ -41,6 +42,12 @@ bool TDatabase::Connect(const QString& filePath, TMissingFile missing) {
   }
   if (!MakeDefensive(SqliteHandle(db))) {
     Error = QStringLiteral("The database connection could not be made safe.");
+    db.close();
+    return false;
+  }
+  // Sorting and finding text follow the user's language on every connection.
+  if (QString failure; !RegisterTextComparison(SqliteHandle(db), &failure)) {
+    Error = failure;
     db.close();
     return false;
   }

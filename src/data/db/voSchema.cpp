@@ -107,6 +107,7 @@ int CurrentWidth(const QString& table, const QString& column) {
   else if (SameTextIgnoringCase(table, QStringLiteral("Images"))) columns = Images;
   else if (SameTextIgnoringCase(table, QStringLiteral("Folders"))) {
     if (SameTextIgnoringCase(column, QStringLiteral("FCollectionOf"))) return 50;
+    if (SameTextIgnoringCase(column, QStringLiteral("FChartField"))) return 50;
     columns = Folders;
   } else if (SameTextIgnoringCase(table, QStringLiteral("CustomLabels"))) columns = CustomLabels;
   for (const TColumn& c : columns)

@@ -107,7 +107,7 @@ bool TSchemaUpgrade::UpgradeDatabase() {
   if (!upgrade.IsActive()) return Fail(upgrade.LastError());
   InUpgrade = true;
   Changed = false;
-  bool done = WidenAddressColumns() && UpgradeFoldersTable() && UpgradeItemsTable() &&
+  bool done = WidenAddressColumns() && UpgradeFoldersTable() && AddChartFieldColumn() && UpgradeItemsTable() &&
               EnsureCustomLabelsTable() && MakeLabelSetNamesCaseBlind() && EnsureIndexes();
   // Never lowered: a file a later version of the program has touched keeps its number.
   if (done && ReadSchemaVersion(Connection) < CurrentSchemaVersion) {
@@ -153,6 +153,17 @@ bool TSchemaUpgrade::UpgradeFoldersTable() {
   for (const QString& addition : additions)
     if (!Exec(QStringLiteral("ALTER TABLE Folders ADD COLUMN ") + addition)) return false;
   return Committed(step);
+}
+
+bool TSchemaUpgrade::AddChartFieldColumn() {
+  bool ok = false;
+  const QList<TColumnInfo> columns = Columns(QStringLiteral("Folders"), &ok);
+  if (!ok) return false;
+  for (const TColumnInfo& column : columns)
+    if (SameTextIgnoringCase(column.Name, QStringLiteral("FChartField"))) return true;
+  TScopedTransaction step(Connection, TScopedTransaction::TBegin::Immediate);
+  return Began(step) && Exec(QStringLiteral("ALTER TABLE Folders ADD COLUMN FChartField Text(50)")) &&
+         Committed(step);
 }
 
 bool TSchemaUpgrade::EnsureCustomLabelsTable() {

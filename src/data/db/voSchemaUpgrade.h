@@ -9,8 +9,9 @@
 class TScopedTransaction;
 
 // The layout a file has after the upgrade below, kept in PRAGMA user_version so later
-// changes can tell which files they still have to migrate. 0 is any older layout.
-inline constexpr int CurrentSchemaVersion = 1;
+// changes can tell which files they still have to migrate. 0 is any older layout; 1 lacks
+// FOLDERS.FChartField (the field a folder's charts group by).
+inline constexpr int CurrentSchemaVersion = 2;
 int ReadSchemaVersion(const QSqlDatabase& connection);
 
 // The file's own tables, SQLite's internal ones (sqlite_sequence, ...) left out. False in
@@ -36,6 +37,8 @@ public:
   // Each step on its own is all or nothing too.
   bool WidenAddressColumns();
   bool UpgradeFoldersTable();
+  // FOLDERS.FChartField, empty in every folder until its charts are grouped by a field.
+  bool AddChartFieldColumn();
   bool UpgradeItemsTable();
   bool EnsureCustomLabelsTable();
   // Makes CustomLabels.FCollectibles compare without regard to case. Every row is kept: a

@@ -1,6 +1,8 @@
 #include "data/db/voSqlLog.h"
 
+#include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlResult>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -16,8 +18,19 @@ void Log(const QString& statement, const QSqlError& error, qsizetype boundValues
 }
 }  // namespace
 
+namespace {
+// A statement that failed to prepare runs as none, and its exec reports only what Qt makes of
+// that ("Parameter count mismatch"). Preparing it once more on its own gives SQLite's cause.
+QSqlError PrepareCause(const QSqlQuery& query, const QSqlError& error) {
+  if (!error.nativeErrorCode().isEmpty() || query.lastQuery().isEmpty() || !query.driver()) return error;
+  QSqlQuery probe(query.driver()->createResult());
+  if (probe.prepare(query.lastQuery())) return error;
+  return probe.lastError();
+}
+}  // namespace
+
 QString LogFailedSql(const QSqlQuery& query) {
-  const QSqlError error = query.lastError();
+  const QSqlError error = PrepareCause(query, query.lastError());
   Log(query.lastQuery(), error, query.boundValues().size());
   return error.text();
 }

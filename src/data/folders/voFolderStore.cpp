@@ -45,17 +45,23 @@ std::optional<bool> TFolderStore::HasFolders() const {
   return query.next();
 }
 
-std::optional<TFolderRecord> TFolderStore::FindFolder(int key) const {
+TFolderStore::TLookup TFolderStore::FindFolder(int key) const {
   QSqlQuery query(Database.Connection());
   query.prepare(QStringLiteral(
       "Select FFOLDERKEY, FFOLDER, FCollectionOf, FDateCreated from Folders where FFOLDERKEY = ?"));
   query.addBindValue(key);
   if (!query.exec()) {
-    LogFailedSql(query);
-    return std::nullopt;
+    Fail(QStringLiteral("The folder could not be read."), LogFailedSql(query));
+    return {};
   }
-  if (!query.next()) return std::nullopt;
-  return TFolderRecord{query.value(0).toInt(), query.value(1).toString(), query.value(2), query.value(3)};
+  if (!query.next()) {
+    if (query.lastError().isValid()) {
+      Fail(QStringLiteral("The folder could not be read."), LogFailedSql(query));
+      return {};
+    }
+    return {true, std::nullopt};
+  }
+  return {true, TFolderRecord{query.value(0).toInt(), query.value(1).toString(), query.value(2), query.value(3)}};
 }
 
 std::optional<int> TFolderStore::CountItems(int key) const {

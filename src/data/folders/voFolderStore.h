@@ -35,7 +35,14 @@ public:
   std::optional<QList<TFolderEntry>> Folders() const;
   // Whether the table holds at least one folder.
   std::optional<bool> HasFolders() const;
-  std::optional<TFolderRecord> FindFolder(int key) const;
+  // The folder of that key: Row empty when there is none; not Ok (with LastError()) when it
+  // could not be read, which never means the folder is gone.
+  struct [[nodiscard]] TLookup {
+    bool Ok = false;
+    std::optional<TFolderRecord> Row;
+    explicit operator bool() const { return Ok; }
+  };
+  TLookup FindFolder(int key) const;
   // The number of items that belong to the folder.
   std::optional<int> CountItems(int key) const;
 

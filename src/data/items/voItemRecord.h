@@ -3,6 +3,7 @@
 // two calculated totals, which are never stored.
 #include <QDate>
 #include <QList>
+#include <QString>
 #include <QVariant>
 
 class TItemRecord {
@@ -27,8 +28,13 @@ public:
   double CalcTotalCost() const;
   double CalcTotalValue() const;
 
+  // Set on a row that could not be read: the words to show instead of its (empty) values.
+  QString ReadError() const { return Unread; }
+  void SetReadError(const QString& error) { Unread = error; }
+
   friend bool operator==(const TItemRecord&, const TItemRecord&) = default;
 
 private:
   QList<QVariant> Values;
+  QString Unread;
 };

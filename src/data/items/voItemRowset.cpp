@@ -9,6 +9,7 @@
 #include "base/voCommon.h"
 #include "data/db/voDatabase.h"
 #include "data/db/voSqlLog.h"
+#include "data/db/voTextCompare.h"
 #include "data/db/voTransaction.h"
 #include "data/items/voItemColumns.h"
 
@@ -63,6 +64,12 @@ TItemResult NotANumber(const QString& text, const QString& column, const QString
   return TItemResult::Failure(
       QStringLiteral("'%1' is not a valid floating point value for field '%2'").arg(text, caption), column);
 }
+// The words for a row that could not be read, with the database's own.
+QString ReadFailure(const QString& error) {
+  return error.isEmpty() ? QStringLiteral("The record could not be read: it no longer exists.")
+                         : QStringLiteral("The record could not be read: %1").arg(error);
+}
+
 TItemResult TooLong(const QString& text, int width, const QString& column, const QString& caption) {
   // One pass over the template: a caption is never searched for placeholders.
   return TItemResult::Failure(QStringLiteral("The text for '%1' is too long: it holds at most %2 characters, "
@@ -112,11 +119,24 @@ std::optional<QString> KnownOperator(const QString& op) {
 
 }  // namespace
 
+bool FindMatches(const QString& column, const QVariant& stored, const QString& text) {
+  const int index = ItemColumns::IndexOf(column);
+  if (!ItemColumns::IsUserColumn(index) || stored.isNull()) return false;
+  const TSqlLiteral literal = BuildSqlLiteral(ItemColumns::Name(index), text);
+  if (literal.Code != 0) return false;
+  if (ItemColumns::IsNumberColumn(index)) {
+    const std::optional<double> number = NumberValue(stored);
+    return number && *number == literal.Bound.toDouble();
+  }
+  if (index == ItemColumns::DateAcquired) return stored.toString().left(10) == literal.Bound.toString();
+  return LikeNoCase(literal.Bound.toString(), stored.toString());
+}
+
 QString OrderFor(const QString& column, bool descending) {
   const int index = ItemColumns::IndexOf(column);
   if (index < 0) return {};
   QString order = ItemColumns::Name(index);
-  if (IsTextColumn(index)) order += QStringLiteral(" COLLATE NOCASE");
+  if (IsTextColumn(index)) order += QStringLiteral(" COLLATE ") + QLatin1String(TextCollationName);
   if (descending) order += QStringLiteral(" DESC");
   return order;
 }
@@ -161,7 +181,7 @@ TFilterBuild BuildFilterCondition(const QString& folderClause, const QList<TFilt
     } else if (index == ItemColumns::Comments && (*op == QLatin1String("=") || *op == QLatin1String("<>"))) {
       comparison = name + (*op == QLatin1String("=") ? QStringLiteral(" LIKE ?") : QStringLiteral(" NOT LIKE ?"));
     } else {
-      comparison = name + QStringLiteral(" COLLATE NOCASE ") + *op + QStringLiteral(" ?");
+      comparison = name + QStringLiteral(" COLLATE %1 ").arg(QLatin1String(TextCollationName)) + *op + QStringLiteral(" ?");
     }
     sql += connector + comparison;
     // Comments compare with the value itself except for the containment test.
@@ -409,12 +429,15 @@ TItemRecord TItemRowset::RowAt(int index) const {
   const qint64 key = KeyAt(index);
   if (key == 0) return {};
   if (const TItemRecord* cached = Cache.object(key)) return *cached;
-  const std::optional<TItemRecord> row = FetchRow(key);
+  QString error;
+  const std::optional<TItemRecord> row = FetchRow(key, &error);
   if (!row) {
-    // The row went away under us (another statement deleted it): show it empty.
-    TItemRecord gone;
-    gone.SetValue(ItemColumns::ItemKey, key);
-    return gone;
+    // Deleted meanwhile, or the read failed: an empty row that says so, never cached, which
+    // Edit refuses to start from.
+    TItemRecord unread;
+    unread.SetValue(ItemColumns::ItemKey, key);
+    unread.SetReadError(ReadFailure(error));
+    return unread;
   }
   Cache.insert(key, new TItemRecord(*row));
   return *row;
@@ -469,17 +492,25 @@ void TItemRowset::AddRecord(bool fillFolderName) {
   emit CurrentChanged(Current);
 }
 
-void TItemRowset::EditRecord(bool fillFolderNameWhenAdding) {
-  if (State_ != TRowsetState::Browse) return;
+TItemResult TItemRowset::EditRecord(bool fillFolderNameWhenAdding) {
+  if (State_ != TRowsetState::Browse) return TItemResult::Failure({});
   if (Keys.empty()) {
     AddRecord(fillFolderNameWhenAdding);
-    return;
+    return TItemResult::Success();
   }
-  // Start from what is stored now, not from what was cached when the row was last shown.
-  const std::optional<TItemRecord> stored = FetchRow(KeyAt(Current));
-  Buffer = stored ? *stored : RowAt(Current);
-  if (stored) Cache.insert(stored->ItemKey(), new TItemRecord(*stored));
+  // Start from what is stored now, not from what was cached when the row was last shown. A row
+  // that cannot be read is never edited: a save would write blanks over the stored values.
+  QString error;
+  const std::optional<TItemRecord> stored = FetchRow(KeyAt(Current), &error);
+  if (!stored) {
+    Cache.remove(KeyAt(Current));
+    return TItemResult::Failure(ReadFailure(error));
+  }
+  Buffer = *stored;
+  Stored = *stored;
+  Cache.insert(stored->ItemKey(), new TItemRecord(*stored));
   SetState(TRowsetState::Edit);
+  return TItemResult::Success();
 }
 
 TItemResult TItemRowset::SetFieldText(const QString& column, const QString& text) {
@@ -506,12 +537,20 @@ TItemResult TItemRowset::SetFieldText(const QString& column, const QString& text
     }
   } else {
     const int width = ItemColumns::MaxLength(index);
-    if (width > 0 && CharacterCount(text) > width) return TooLong(text, width, name, Caption(name));
+    if (width > 0 && CharacterCount(text) > width && !Untouched(index, text))
+      return TooLong(text, width, name, Caption(name));
     value = text;
   }
   Buffer.SetValue(index, value);
   emit RowChanged(Current);
   return TItemResult::Success();
+}
+
+// An older file may hold a value longer than its column now allows; written back unchanged it
+// is the user's data, not typing, and must not block the save of another field.
+bool TItemRowset::Untouched(int column, const QString& text) const {
+  return State_ == TRowsetState::Edit && Stored.ItemKey() == Buffer.ItemKey() && !Stored.Value(column).isNull() &&
+         Stored.Value(column).toString() == text;
 }
 
 TItemResult TItemRowset::SetDateAcquired(const QDate& date) {
@@ -533,7 +572,8 @@ TItemResult TItemRowset::ValidateBuffer() const {
     }
     const int width = ItemColumns::MaxLength(i);
     const QString text = value.toString();
-    if (width > 0 && CharacterCount(text) > width) return TooLong(text, width, name, Caption(name));
+    if (width > 0 && CharacterCount(text) > width && !Untouched(i, text))
+      return TooLong(text, width, name, Caption(name));
   }
   return TItemResult::Success();
 }
@@ -719,9 +759,9 @@ QString TItemRowset::Caption(const QString& column) const {
   return column;
 }
 
-TItemResult TItemRowset::SaveRecordWith(const std::function<QString(qint64)>& alsoWrite) {
+TItemResult TItemRowset::SaveRecordWith(const std::function<QString(qint64)>& alsoWrite, bool dropFilter) {
   AlsoWrite = alsoWrite;
-  const TItemResult result = SaveRecord(false);
+  const TItemResult result = SaveRecord(dropFilter);
   AlsoWrite = {};
   return result;
 }

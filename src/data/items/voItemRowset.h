@@ -73,6 +73,9 @@ struct [[nodiscard]] TFilterBuild {
   int MessageNumber = 0;
 };
 TFilterBuild BuildFilterCondition(const QString& folderClause, const QList<TFilterTerm>& terms);
+// Whether a stored value is one Find finds for the text, by the rule FindKeys applies in SQL:
+// the screen marks the fields of a hit with it.
+bool FindMatches(const QString& column, const QVariant& stored, const QString& text);
 // The ORDER BY text of a sort on a column: text without regard to case; empty for a column
 // outside ITEMS.
 QString OrderFor(const QString& column, bool descending);
@@ -157,7 +160,7 @@ public:
   // "3 of 17"; "0 of 0" when there is no current row.
   QString RecordPositionText() const;
   // The whole row at an index (the edit buffer for the row being edited or entered); an empty
-  // record outside the rows.
+  // record outside the rows, and one carrying ReadError() when the row could not be read.
   TItemRecord RowAt(int index) const;
   qint64 KeyAt(int index) const;
   int IndexOfKey(qint64 itemKey) const;
@@ -174,8 +177,9 @@ public:
 
   // Appends an empty row and starts entering it; FItem gets the folder's name when asked.
   void AddRecord(bool fillFolderName = true);
-  // Starts editing the current row; on a folder without rows it adds one instead.
-  void EditRecord(bool fillFolderNameWhenAdding = true);
+  // Starts editing the current row as it is stored now; on a folder without rows it adds one
+  // instead. A row that cannot be read is refused with the database's words.
+  TItemResult EditRecord(bool fillFolderNameWhenAdding = true);
   // What the user typed into a field, checked as the field is left: a number field takes
   // only a number (or nothing), a text field no more than its column holds. A refused value
   // leaves the buffer as it was. Nothing changes while browsing.
@@ -190,7 +194,7 @@ public:
   TItemResult SaveRecord(bool dropFilter = false);
   // Saves as SaveRecord does and, in the same transaction, runs alsoWrite with the stored
   // item's key; its non-empty answer (the words of a failure) undoes the whole save.
-  TItemResult SaveRecordWith(const std::function<QString(qint64 itemKey)>& alsoWrite);
+  TItemResult SaveRecordWith(const std::function<QString(qint64 itemKey)>& alsoWrite, bool dropFilter = false);
   // A value as it is stored (a number, an ISO date text, null or text) put into the record
   // being edited or entered, unconverted. Only user columns, only while editing.
   TItemResult SetFieldValue(int column, const QVariant& value);
@@ -238,6 +242,7 @@ private:
   std::optional<TItemRecord> FetchRow(qint64 itemKey, QString* error = nullptr) const;
   std::optional<qint64> QueryHighestRecordNumber(QString& error) const;
   TItemResult ValidateBuffer() const;
+  bool Untouched(int column, const QString& text) const;
   TItemResult Post(TItemRecord& record, bool isNew, QString& error);
   void SetState(TRowsetState state);
   void SetCurrent(int index);
@@ -254,6 +259,7 @@ private:
   int CurrentBeforeInsert = -1;
   TRowsetState State_ = TRowsetState::Inactive;
   TItemRecord Buffer;
+  TItemRecord Stored;  // the row as read when editing began
   qint64 Highest = 0;
   qint64 InsertionPoint = 0;
   std::function<QString(const QString&)> Captions;

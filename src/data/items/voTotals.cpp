@@ -83,10 +83,7 @@ TTotalsResult ComputeFolderTotals(TDatabase& database, qint64 folderKey, TProgre
   return result;
 }
 
-QString RecordCountText(qint64 records) {
-  if (records < 0) return QLatin1Char('-') + GroupThousands(QString::number(-records));
-  return GroupThousands(QString::number(records));
-}
+QString RecordCountText(qint64 records) { return QLocale().toString(records); }
 
 QString ItemCountText(double items) {
   const double whole = std::trunc(items);

@@ -30,6 +30,8 @@ TLabelSetNotice TLabelSetCommands::ImportLabelFile(const QString& fileName) {
   if (!read.Ok) return Fail(read.Error);
   if (!read.Content) return Fail(FormatMessage(1570, fileName));
   const TLabelFileContent& content = *read.Content;
+  // "Collection=" with nothing after it: the file is at fault, not a box the user left empty.
+  if (IsBlank(StripTrailingSpaces(content.Collection))) return Fail(FormatMessage(1632, fileName));
   if (const QString refusal = LabelSetNameRefusal(content.Collection); !refusal.isEmpty()) return Fail(refusal);
   if (ClassifyLabelSetName(Database.Connection(), content.Collection) != 0)
     return Tell(false, FormatMessage(1569, content.Collection));

@@ -14,15 +14,31 @@
 
 namespace {
 const QString CustomLabelsTable = QStringLiteral("CustomLabels");
-}
 
-QStringList CustomLabelSetNames(const QSqlDatabase& db) {
+// Whether the file has the custom sets' table; nothing (with the error) when that cannot be
+// read, which must not pass for a file without custom sets.
+std::optional<bool> HasCustomTable(const QSqlDatabase& db, QString* error) {
+  QSqlQuery query(db);
+  if (!query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND "
+                                 "name = 'CustomLabels' COLLATE NOCASE")) ||
+      !query.next()) {
+    const QString failure = LogFailedSql(query);
+    if (error) *error = failure;
+    return std::nullopt;
+  }
+  return query.value(0).toInt() > 0;
+}
+}  // namespace
+
+QStringList CustomLabelSetNames(const QSqlDatabase& db, QString* error) {
   QStringList names;
-  if (!TableExists(db, CustomLabelsTable)) return names;
+  const std::optional<bool> exists = HasCustomTable(db, error);
+  if (!exists || !*exists) return names;
   QSqlQuery query(db);
   query.setForwardOnly(true);
   if (!query.exec(QStringLiteral("Select FCollectibles from CustomLabels"))) {
-    LogFailedSql(query);
+    const QString failure = LogFailedSql(query);
+    if (error) *error = failure;
     return names;
   }
   // A row without a name (null or blank) can be neither offered nor asked for by name.
@@ -31,13 +47,15 @@ QStringList CustomLabelSetNames(const QSqlDatabase& db) {
   return names;
 }
 
-std::optional<QStringList> ReadCustomLabelSet(const QSqlDatabase& db, const QString& name) {
-  if (!TableExists(db, CustomLabelsTable)) return std::nullopt;
+std::optional<QStringList> ReadCustomLabelSet(const QSqlDatabase& db, const QString& name, QString* error) {
+  const std::optional<bool> exists = HasCustomTable(db, error);
+  if (!exists || !*exists) return std::nullopt;
   const QString wanted = StripTrailingSpaces(name);
   QSqlQuery query(db);
   query.setForwardOnly(true);
   if (!query.exec(QStringLiteral("Select * from CustomLabels"))) {
-    LogFailedSql(query);
+    const QString failure = LogFailedSql(query);
+    if (error) *error = failure;
     return std::nullopt;
   }
   const QSqlRecord record = query.record();
@@ -57,10 +75,10 @@ std::optional<QStringList> ReadCustomLabelSet(const QSqlDatabase& db, const QStr
   return std::nullopt;
 }
 
-int ClassifyLabelSetName(const QSqlDatabase& db, const QString& name) {
+int ClassifyLabelSetName(const QSqlDatabase& db, const QString& name, QString* error) {
   if (FindMessageNumber(name) >= 0) return 1;
   const QString wanted = StripTrailingSpaces(name);
-  const QStringList custom = CustomLabelSetNames(db);
+  const QStringList custom = CustomLabelSetNames(db, error);
   return std::any_of(custom.begin(), custom.end(),
                      [&](const QString& n) { return SameTextIgnoringCase(n, wanted); })
              ? 2
@@ -68,7 +86,9 @@ int ClassifyLabelSetName(const QSqlDatabase& db, const QString& name) {
 }
 
 QString ResolveLabelSetName(const QSqlDatabase& db, const QString& name) {
-  return ClassifyLabelSetName(db, name) == 0 ? GetMessage(GenericTemplateNumber) : name;
+  // A set that could not be looked up keeps its name: it is not known to be missing.
+  QString error;
+  return ClassifyLabelSetName(db, name, &error) == 0 && error.isEmpty() ? GetMessage(GenericTemplateNumber) : name;
 }
 
 QStringList LabelSetChoices(const QSqlDatabase& db) {
@@ -119,9 +139,7 @@ QString LabelSetNameRefusal(const QString& name) {
   const QString trimmed = StripTrailingSpaces(name);
   if (IsBlank(trimmed)) return GetMessage(1562);
   if (trimmed.toUcs4().size() > LabelSetNameWidth)
-    return QStringLiteral("The name \"%1\" is too long: a label set's name has at most %2 characters.")
-        .arg(trimmed)
-        .arg(LabelSetNameWidth);
+    return FormatMessage(1629, trimmed, QString::number(LabelSetNameWidth));
   return {};
 }
 

@@ -8,19 +8,22 @@
 
 #include "data/db/voSchemaUpgrade.h"  // TableExists
 
+// The reads below set `error` (the database's words) when the custom sets could not be read,
+// so a failed read is never taken for "no custom sets"; it stays untouched otherwise.
+
 // The names of the custom sets (FCollectibles, trailing spaces cut, nulls skipped) in the
 // table's own order; empty when CustomLabels does not exist.
-QStringList CustomLabelSetNames(const QSqlDatabase& db);
+QStringList CustomLabelSetNames(const QSqlDatabase& db, QString* error = nullptr);
 
 // The 28 captions of the custom set of that name (first row whose name matches without
 // case), each cut as the screen shows it; nothing when there is no such set or no table.
-std::optional<QStringList> ReadCustomLabelSet(const QSqlDatabase& db, const QString& name);
+std::optional<QStringList> ReadCustomLabelSet(const QSqlDatabase& db, const QString& name, QString* error = nullptr);
 
 // 0 an unknown name, 1 a text of the catalogue (so every template name), 2 a custom set.
-int ClassifyLabelSetName(const QSqlDatabase& db, const QString& name);
+int ClassifyLabelSetName(const QSqlDatabase& db, const QString& name, QString* error = nullptr);
 
 // What the current label-set name becomes for a given name: the name itself when it is a
-// template or a custom set, else "Generic".
+// template or a custom set (or cannot be looked up), else "Generic".
 QString ResolveLabelSetName(const QSqlDatabase& db, const QString& name);
 
 // The chooser's entries: "Generic" first, then every other category and every custom set,

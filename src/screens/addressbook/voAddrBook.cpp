@@ -17,6 +17,8 @@
 #include "dialogs/voDataChangedDialog.h"
 #include "widgets/voItemWidgets.h"
 #include "shell/voStatusLine.h"
+#include "widgets/voPrintSetup.h"
+#include "widgets/voScreenPrint.h"
 
 namespace {
 
@@ -99,8 +101,7 @@ void TAddressForm::Build() {
     box.CaptionY = design.CaptionY;
     box.Width = design.Width;
     if (design.Kind == StateBox) {
-      auto* combo = new QComboBox(this);
-      combo->setEditable(true);
+      auto* combo = new TStateComboBox(this);
       combo->setInsertPolicy(QComboBox::NoInsert);
       for (const char* code : StateCodes) combo->addItem(QLatin1String(code) + QLatin1Char(' '));
       combo->lineEdit()->installEventFilter(this);
@@ -138,6 +139,29 @@ void TAddressForm::Build() {
     Boxes << box;
   }
   for (int i = 1; i < Boxes.size(); ++i) setTabOrder(Boxes[i - 1].Control, Boxes[i].Control);
+  // What a screen reader calls each box: its caption, the business ones as such, a second
+  // address line after the first.
+  QString previous;
+  bool business = false;
+  for (int i = 0; i < Boxes.size(); ++i) {
+    const TBoxDesign& design = BoxDesign[i];
+    const QLatin1String column(design.Column);
+    business = business || column == QLatin1String("FCompany");
+    QString name;
+    if (!design.Caption) {
+      name = previous + QStringLiteral(", second line");
+    } else {
+      name = QLatin1String(design.Caption);
+      const bool own = name.startsWith(QLatin1String("Business")) || column == QLatin1String("FCompany") ||
+                       column == QLatin1String("FComments");
+      if (business && !own) name = QStringLiteral("Business ") + name;
+      previous = name;
+    }
+    if (auto* state = dynamic_cast<TStateComboBox*>(Boxes[i].Control))
+      state->SetScreenReaderName(name);
+    else
+      Boxes[i].Control->setAccessibleName(name);
+  }
 
   List = new TContactListModel(Contacts, this);
   AddrLookupList = new QTableView(this);
@@ -415,4 +439,11 @@ void TAddressForm::RegisterCommands(TCommandHandlers& handlers) {
   if (FindDialog) handlers.On(C::Find, [this] { FindDialog->ShowFor(Contacts); });
   handlers.On(C::ExportCsv, [this] { Exporter.CSVFormatClick(); });
   handlers.On(C::ExportXml, [this] { Exporter.XMLFormatClick(); });
+  handlers.On(C::Print, [this] { PrintAddressBook(); });
+}
+
+void TAddressForm::PrintAddressBook() {
+  const TPrintSetup* setup = Host.PrintSetup();
+  PrintScreenPicture(Desktop, setup ? setup->Layout() : TPrintSetup().Layout(), *this,
+                     QLatin1Char('"') + Caption() + QLatin1Char('"'));
 }

@@ -48,6 +48,8 @@ public:
   bool SaveContact() { return Contacts.SaveContact(); }
   void CancelContact() { Contacts.CancelContact(); }
   void DeleteContact() { Contacts.DeleteContact(); }
+  // "&Print": a picture of the screen in its current state, on the page of Print Setup.
+  void PrintAddressBook();
   void SelectTab(int tab);
   void EmailLabelClick();
   void BusinessWebPageLabelClick();

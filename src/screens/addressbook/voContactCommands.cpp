@@ -139,8 +139,7 @@ QString TContactBook::SetFieldText(const QString& column, const QString& text, b
   if (IsPhoneColumn(column)) {
     const std::optional<QString> phone = PhoneValueFromBox(text, phoneMasked);
     if (!phone)
-      return QStringLiteral("The number for '%1' is incomplete: type all ten digits, or clear the box.")
-          .arg(ContactCaption(column));
+      return FormatMessage(1630, ContactCaption(column));
     value = *phone;
   }
   const QString tooLong = TContactStore::CheckWidth(column, ContactCaption(column), value);
@@ -288,8 +287,10 @@ bool TContactBook::FormCloseQuery() {
 QList<qint64> TContactBook::Search(const QString& text) {
   QList<qint64> hits;
   if (text.isEmpty() || State_ != TContactState::Browse) return hits;
-  // The hits are looked for in the whole book, and shown there.
-  if (!Reload(ShowAllTab, 0)) return hits;
+  // The hits are looked for in the whole book, and shown there; the current contact stays
+  // current until a hit is shown.
+  const qint64 current = Current >= 0 && Current < int(KeyList.size()) ? KeyList[size_t(Current)] : 0;
+  if (!Reload(ShowAllTab, current)) return hits;
   std::optional<std::vector<qint64>> found;
   {
     TBusy busy(View());
@@ -299,6 +300,8 @@ QList<qint64> TContactBook::Search(const QString& text) {
     ReportError(Contacts.LastError());
   else
     hits = QList<qint64>(found->begin(), found->end());
+  // Nothing found: the yellow of the last hit would claim a match that is not there.
+  if (hits.isEmpty()) View().ResetFieldColours();
   View().UpdateCommands();
   return hits;
 }

@@ -31,7 +31,7 @@ void TProgramCustomizer::ChangeProgramImage() {
   TFileDialogRequest request;
   request.Caption = QStringLiteral("Change Program Image");
   // The dialog offers every picture; only the types the banner accepts get through.
-  request.Filters = {QStringLiteral("Pictures (*.jpg *.jpeg *.bmp *.ico *.wmf *.emf *.png *.gif *.tif *.tiff)"),
+  request.Filters = {QStringLiteral("Pictures (*.jpg *.jpeg *.bmp *.ico *.wmf *.emf *.png *.gif *.webp *.tif *.tiff)"),
                      QStringLiteral("All files (*)")};
   const QString path = Desktop.PictureFileName(request);
   if (path.isEmpty()) return;

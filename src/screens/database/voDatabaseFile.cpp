@@ -43,9 +43,6 @@ const char* const UpgradeFailedHeading = "Unable to bring the database file up t
 const char* const UpgradedHeading = "A copy of the database was kept";
 const char* const CreateFailedHeading = "Unable to create a database.";
 const char* const CopyFailedHeading = "Unable to save a copy of the database";
-const char* const NewerFileHeading = "The database file was made by a newer version of Arcavo";
-const char* const UnknownLayoutHeading = "The database file has a layout Arcavo does not know";
-const char* const ForeignSchemaHeading = "The database file holds instructions Arcavo did not put there";
 const char* const OpenFilesList = "OpenDatabases.txt";
 const char* const ImportFailedHeading = "Unable to bring over the older database";
 const char* const PasswordHeading = "The older database is protected by a password";
@@ -149,11 +146,8 @@ std::optional<TDatabaseCommands::TRefusal> TDatabaseCommands::VerifyConnection(b
   }
   if (query.lastError().isValid()) return damagedOrBusy();
   if (!foreign.isEmpty())
-    return TRefusal{QLatin1String(ForeignSchemaHeading),
-                    QStringLiteral("%1\n\nThis file holds what Arcavo never puts in a database (%2), which "
-                                   "could change or delete your data when Arcavo writes to it. Arcavo does not "
-                                   "open it. The file has not been changed.")
-                        .arg(QDir::toNativeSeparators(Database.FilePath()), foreign.join(QStringLiteral(", ")))};
+    return TRefusal{GetMessage(1637), FormatMessageValues(1638, {QDir::toNativeSeparators(Database.FilePath()),
+                                                                  foreign.join(QStringLiteral(", "))})};
   // Every page, only where it pays: the time grows with the file.
   if (wholeFile && (!query.exec(QStringLiteral("PRAGMA quick_check(1)")) || !query.next() ||
                     query.value(0).toString() != QLatin1String("ok")))
@@ -163,19 +157,12 @@ std::optional<TDatabaseCommands::TRefusal> TDatabaseCommands::VerifyConnection(b
   const int version = ReadSchemaVersion(Database.Connection());
   // No Arcavo writes a layout below zero; the upgrade cannot know what such a file holds.
   if (version < 0)
-    return TRefusal{QLatin1String(UnknownLayoutHeading),
-                    QStringLiteral("%1\n\nThis file has layout version %2, which no version of Arcavo writes: "
-                                   "another program made or changed it. The file has not been changed.")
-                        .arg(QDir::toNativeSeparators(Database.FilePath()))
-                        .arg(version)};
+    return TRefusal{GetMessage(1635), FormatMessageValues(1636, {QDir::toNativeSeparators(Database.FilePath()),
+                                                                  QString::number(version)})};
   if (version > CurrentSchemaVersion)
-    return TRefusal{QLatin1String(NewerFileHeading),
-                    QStringLiteral("%1\n\nThis file has layout version %2, and this version of Arcavo knows layouts "
-                                   "up to version %3: a newer Arcavo made or changed it. Open it with that newer "
-                                   "version. The file has not been changed.")
-                        .arg(QDir::toNativeSeparators(Database.FilePath()))
-                        .arg(version)
-                        .arg(CurrentSchemaVersion)};
+    return TRefusal{GetMessage(1627),
+                    FormatMessageValues(1628, {QDir::toNativeSeparators(Database.FilePath()), QString::number(version),
+                                               QString::number(CurrentSchemaVersion)})};
   if (sqlite3_db_readonly(handle, "main") == 1) return TRefusal{QLatin1String(ReadOnlyHeading), {}};
   // Taking the write lock and giving it back writes nothing, but shows whether another
   // program is in the middle of writing and would make every save wait.
@@ -435,7 +422,9 @@ void TDatabaseCommands::FindPreviousDatabase() {
     TFileDialogRequest request;
     request.Caption = QStringLiteral("Find Your Existing Database");
     request.StartPath = QDir::homePath();
-    request.Filters = QStringList{QLatin1String(DatabaseFilter), QLatin1String(OlderDatabaseFilter)};
+    // The earlier edition's file is most likely an older one: both kinds show at once.
+    request.Filters = QStringList{QStringLiteral("Arcavo databases (*.avdb *.mdb)"), QLatin1String(DatabaseFilter),
+                                  QLatin1String(OlderDatabaseFilter)};
     const QString chosen = Desktop.OpenFileName(request);
     if (!chosen.isEmpty()) OpenChosenDatabase(chosen);
   }
@@ -450,21 +439,28 @@ bool TDatabaseCommands::OpenChosenDatabase(const QString& path) {
   return OpenDatabase(path);
 }
 
-QString TDatabaseCommands::ImportTarget(const QString& mdbPath) {
+QString TDatabaseCommands::ImportTarget(const QString& mdbPath, bool& openExisting) {
+  openExisting = false;
   const QFileInfo source(mdbPath);
   const QDir folder = source.absoluteDir();
   const QString base = source.completeBaseName();
   const QString target = folder.filePath(base + QLatin1String(DatabaseExtension));
   if (!QFileInfo::exists(target)) return target;
+  // The database made from this file before holds everything done since: it is opened by
+  // default, and bringing the file over again never replaces it.
   QString other;
   for (int n = 2; other.isEmpty() || QFileInfo::exists(other); ++n)
     other = folder.filePath(QStringLiteral("%1 (%2)").arg(base).arg(n) + QLatin1String(DatabaseExtension));
   const TButton answer = Desktop.HeadingBox(
       QLatin1String(TargetExistsHeading),
-      QStringLiteral("%1 already exists.\n\nReplace it with a new copy of %2? Choose No to make %3 instead.")
+      QStringLiteral("%1 already exists; it may be the database made from %2 before, with everything done in it "
+                     "since.\n\nOpen it? Choose No to bring %2 over again into %3; %1 is kept as it is.")
           .arg(QDir::toNativeSeparators(target), source.fileName(), QFileInfo(other).fileName()),
       TMsgKind::Confirmation, TButtons::YesNoCancel);
-  if (answer == TButton::Yes) return target;
+  if (answer == TButton::Yes) {
+    openExisting = true;
+    return target;
+  }
   if (answer == TButton::No) return other;
   return {};
 }
@@ -483,8 +479,10 @@ bool TDatabaseCommands::ImportAndOpen(const QString& mdbPath) {
                                  "written. Copy the older database into a folder of your own and choose the copy."));
     return fail();
   }
-  const QString target = ImportTarget(mdbPath);
+  bool openExisting = false;
+  const QString target = ImportTarget(mdbPath, openExisting);
   if (target.isEmpty()) return fail();
+  if (openExisting) return OpenDatabase(target);
 
   const TImportResult result = RunBackgroundWork<TImportResult>(
       Desktop, QLatin1String(ImportCaption),

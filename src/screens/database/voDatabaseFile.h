@@ -117,8 +117,9 @@ private:
   void RememberLocation(const QString& path);
   void ReportFailure(const QString& heading, const QString& path, const QString& reason);
   void LetWindowRepaint();
-  // Where the import of `mdbPath` goes; empty when the user stops.
-  QString ImportTarget(const QString& mdbPath);
+  // Where the import of `mdbPath` goes; empty when the user stops. With openExisting the
+  // database made from it before is opened instead (the default answer).
+  QString ImportTarget(const QString& mdbPath, bool& openExisting);
 
   // Runs an opening at start-up; whatever it throws is reported and leaves no database open.
   void OpenAtStart(const QString& path, const std::function<void()>& open);

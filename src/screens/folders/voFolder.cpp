@@ -18,6 +18,7 @@
 #include "data/items/voTotals.h"
 #include "dialogs/voTotalsWithProgress.h"
 #include "dialogs/voLabelSelector.h"
+#include "dialogs/voStatisticsWindow.h"
 #include "base/TDesktop.h"
 
 namespace {
@@ -155,7 +156,11 @@ void TFolderForm::SortFolderTree(int mode) {
   if (selected) SelectFolderNode(selected->Key);
 }
 
-bool TFolderForm::LocateFolder(int key) { return FolderStore.FindFolder(key).has_value(); }
+bool TFolderForm::LocateFolder(int key) {
+  const TFolderStore::TLookup found = FolderStore.FindFolder(key);
+  if (!found) ReportFailure();
+  return found.Row.has_value();
+}
 
 void TFolderForm::AddFolder(const QString& name, const QString& labelSet) {
   FolderTree->setFocus();
@@ -173,8 +178,11 @@ void TFolderForm::AddFolder(const QString& name, const QString& labelSet) {
 void TFolderForm::RenameSelectedFolder() {
   const std::optional<TFolderEntry> node = SelectedNode();
   if (node) {
-    const std::optional<TFolderRecord> row = FolderStore.FindFolder(node->Key);
-    if (!row) {
+    const TFolderStore::TLookup found = FolderStore.FindFolder(node->Key);
+    const std::optional<TFolderRecord>& row = found.Row;
+    if (!found) {
+      ReportFailure();  // unread, not gone: the node stays
+    } else if (!row) {
       LoadFolderTree();  // someone else removed it: drop the stale node
     } else {
       QString name = row->Name;
@@ -217,7 +225,12 @@ void TFolderForm::DeleteFolder(int key) {
 void TFolderForm::OpenSelectedFolder() {
   const std::optional<TFolderEntry> node = SelectedNode();
   if (!node) return Host.UpdateCommands();
-  const std::optional<TFolderRecord> row = FolderStore.FindFolder(node->Key);
+  const TFolderStore::TLookup found = FolderStore.FindFolder(node->Key);
+  const std::optional<TFolderRecord>& row = found.Row;
+  if (!found) {
+    ReportFailure();  // unread, not gone: the node stays
+    return Host.UpdateCommands();
+  }
   if (!row) {
     LoadFolderTree();
     return Host.UpdateCommands();
@@ -233,7 +246,9 @@ void TFolderForm::ShowFolderProperties() {
   const std::optional<TFolderEntry> node = SelectedNode();
   if (!node) return;
   const QString keyText = QString::number(node->Key);
-  if (const std::optional<TFolderRecord> row = FolderStore.FindFolder(node->Key)) {
+  const TFolderStore::TLookup found = FolderStore.FindFolder(node->Key);
+  if (!found) return ReportFailure();
+  if (const std::optional<TFolderRecord>& row = found.Row) {
     if (!row->CollectionOf.isNull()) labelSetText = StripTrailingSpaces(row->CollectionOf.toString());
     if (!row->DateCreated.isNull()) dateText = StoredDateText(row->DateCreated);
   }
@@ -316,6 +331,17 @@ void TFolderForm::RegisterCommands(TCommandHandlers& handlers) {
   handlers.On(TCommand::SortUp, [this] { SortFolderTree(SortByNameUp); });
   handlers.On(TCommand::SortDown, [this] { SortFolderTree(SortByNameDown); });
   handlers.On(TCommand::UndoSort, [this] { SortFolderTree(SortByKey); });
+  handlers.On(TCommand::Statistics, [this] { ShowDatabaseStatistics(); });
+}
+
+void TFolderForm::ShowDatabaseStatistics() {
+  if (!Statistics) Statistics = new TStatisticsWindow(Desktop, Database, this);
+  Statistics->ShowStatistics();
+}
+
+// The window's figures belong to the database the list shows.
+void TFolderForm::Closing() {
+  if (Statistics) Statistics->close();
 }
 
 // --- events -------------------------------------------------------------------------------

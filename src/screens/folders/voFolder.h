@@ -18,6 +18,7 @@ class TDesktop;
 class TFolderProperties;
 class TLabelSelector;
 class TRenameFolder;
+class TStatisticsWindow;
 class TWarningForm;
 
 // The dialogs the folder list asks with; they are made after it, so they arrive later.
@@ -57,6 +58,9 @@ public:
   void DeleteFolder(int key);
   void OpenSelectedFolder();
   void ShowFolderProperties();
+  // The Statistics command: the whole database's charts in a window of their own.
+  void ShowDatabaseStatistics();
+  TStatisticsWindow* StatisticsWindow() const { return Statistics; }
   // True when the database still has a folder with that key.
   bool LocateFolder(int key);
 
@@ -92,6 +96,7 @@ public:
   bool MayPush() override;
   void Pushed() override;
   void AfterShow() override;
+  void Closing() override;
   TScreenState State() const override;
   void RegisterCommands(TCommandHandlers& handlers) override;
 
@@ -109,6 +114,7 @@ private:
   TFolderStore FolderStore;
   TFolderDialogs Dialogs;
   TFolderOpener* ItemScreenLink = nullptr;
+  TStatisticsWindow* Statistics = nullptr;  // made when first asked for
   int Mode = 0;
   bool EnterFlag = false;
   std::optional<TNewFolder> PendingFirstFolder;

@@ -59,9 +59,12 @@ bool TCopyPasteCommands::PasteRecord() {
     TItemResult result;
     {
       TBusyView busy(View());
-      result = Items.SaveRecordWith([this, &pictures, folder](qint64 itemKey) {
-        return AddPictureRows(Database.Connection(), itemKey, folder, pictures);
-      });
+      // A save from the grid removes the filter; a paste there is such a save.
+      result = Items.SaveRecordWith(
+          [this, &pictures, folder](qint64 itemKey) {
+            return AddPictureRows(Database.Connection(), itemKey, folder, pictures);
+          },
+          View().GridShowing());
     }
     if (result) {
       View().ResetFieldColours();

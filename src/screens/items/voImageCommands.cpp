@@ -198,7 +198,8 @@ void TImageCommands::OpenInPaint() {
     return;
   }
   // The desktop's own program for pictures of this kind, the user's viewer or editor.
-  Desktop.OpenUrl(QUrl::fromLocalFile(fileName));
+  if (!Desktop.OpenUrl(QUrl::fromLocalFile(fileName)))
+    Desktop.HeadingBox(GetMessage(1624), FormatMessage(1625, fileName), TMsgKind::Error, TButtons::OK);
 }
 
 // --- the strip ---------------------------------------------------------------------------------------
@@ -261,7 +262,8 @@ void TImageCommands::CommitArrivedSlots() {
   while (NextSlot < Slots.size() && Slots[NextSlot].Arrived) {
     const TSlot slot = Slots[NextSlot++];
     if (slot.Exists) {
-      Strip.append({slot.Entry.FileName, slot.Entry.Key, BareName(slot.Entry.FileName), slot.Picture});
+      Strip.append({slot.Entry.FileName, slot.Entry.Key, BareName(slot.Entry.FileName), slot.Picture,
+                    slot.Picture.isNull()});
       View().StripChanged();
       if (Strip.size() == 1 && View().ImagesShowing()) SelectAndShow(0);
       continue;
@@ -309,6 +311,7 @@ void TImageCommands::ReadThumbnailPicture(qint64 key, const QString& fileName) {
                   for (int k = 0; k < Strip.size(); ++k)
                     if (Strip[k].Key == key) {
                       Strip[k].Picture = picture;
+                      Strip[k].Unreadable = picture.isNull();
                       View().ThumbnailArrived(k);
                     }
                 },

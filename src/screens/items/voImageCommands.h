@@ -30,6 +30,7 @@ struct TThumbnail {
   qint64 Key = 0;
   QString Caption;  // the file name without its folder
   QImage Picture;   // null until it has been read (or when it cannot be)
+  bool Unreadable = false;  // read, and it could not be drawn
 };
 
 class TImageView {

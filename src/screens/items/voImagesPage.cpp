@@ -1,12 +1,14 @@
 #include "screens/items/voImagesPage.h"
 
 #include <QDragEnterEvent>
+#include <QLabel>
 #include <QDropEvent>
 #include <QListWidget>
 #include <QMimeData>
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "base/voMessages.h"
 #include "widgets/voPictureBox.h"
 #include "screens/items/voItemRecordCommands.h"
 #include "widgets/voItemWidgets.h"
@@ -39,6 +41,8 @@ TImagesPage::TImagesPage(TItemRecordCommands& commands, TImageCommands& images, 
   Strip->setTextElideMode(Qt::ElideMiddle);
   Strip->setSelectionMode(QAbstractItemView::SingleSelection);
   Strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  // One row of thumbnails: there is never anything above or below to scroll to.
+  Strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   // A thin black frame round each thumbnail, a blue one four pixels wide round the selected.
   Strip->setStyleSheet(QStringLiteral(
       "QListWidget#ThumbNailViewer { background: white; border: none; }"
@@ -46,6 +50,13 @@ TImagesPage::TImagesPage(TItemRecordCommands& commands, TImageCommands& images, 
       "QListWidget#ThumbNailViewer::item:selected { border: 4px solid #0000ff; margin: 0px; background: white; color: black; }"));
   Strip->hide();
   column->addWidget(Strip);
+  NoPicturesHint = new QLabel(GetMessage(1634), this);
+  NoPicturesHint->setObjectName(QStringLiteral("NoPicturesHint"));
+  NoPicturesHint->setAlignment(Qt::AlignCenter);
+  NoPicturesHint->setWordWrap(true);
+  NoPicturesHint->setStyleSheet(QStringLiteral("color: #505050; padding: 24px;"));
+  NoPicturesHint->hide();
+  column->addWidget(NoPicturesHint);
   connect(Strip, &QListWidget::currentRowChanged, this, [this](int row) {
     if (!Filling && row >= 0) Images.ThumbnailSelected(row);
   });
@@ -82,7 +93,22 @@ QIcon TImagesPage::IconOf(const TThumbnail& thumbnail) const {
   // Every cell has the same size; the picture sits centred on white inside it.
   QPixmap cell(IconSize);
   cell.fill(Qt::white);
-  if (!thumbnail.Picture.isNull()) {
+  if (thumbnail.Unreadable) {
+    // A picture that was read and cannot be drawn gets a mark, not an empty white square.
+    QPainter painter(&cell);
+    painter.fillRect(cell.rect(), QColor(235, 235, 235));
+    painter.setPen(QPen(QColor(190, 40, 40), 2));
+    const QRect mark(IconSize.width() / 2 - 12, 8, 24, 24);
+    painter.drawEllipse(mark);
+    painter.drawLine(mark.topLeft() + QPoint(6, 6), mark.bottomRight() - QPoint(6, 6));
+    painter.drawLine(mark.topRight() + QPoint(-6, 6), mark.bottomLeft() + QPoint(6, -6));
+    painter.setPen(Qt::black);
+    QFont font = painter.font();
+    font.setPointSizeF(font.pointSizeF() * 0.85);
+    painter.setFont(font);
+    painter.drawText(QRect(0, 36, IconSize.width(), IconSize.height() - 36), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
+                     GetMessage(1633));
+  } else if (!thumbnail.Picture.isNull()) {
     const QImage scaled = thumbnail.Picture.scaled(IconSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     QPainter painter(&cell);
     painter.drawImage((IconSize.width() - scaled.width()) / 2, (IconSize.height() - scaled.height()) / 2, scaled);
@@ -123,7 +149,11 @@ void TImagesPage::SelectThumbnail(int index) {
   Filling = false;
 }
 
-void TImagesPage::ShowStrip(bool visible) { Strip->setVisible(visible); }
+void TImagesPage::ShowStrip(bool visible) {
+  Strip->setVisible(visible);
+  // An item without pictures says how to add some instead of showing an empty page.
+  NoPicturesHint->setVisible(!visible);
+}
 
 void TImagesPage::FocusStrip() {
   if (Strip->isVisible()) Strip->setFocus();

@@ -7,6 +7,7 @@
 
 #include "screens/items/voImageCommands.h"
 
+class QLabel;
 class QListWidget;
 class TImageCommands;
 class TItemNavigator;
@@ -52,6 +53,7 @@ private:
 
   TImageCommands& Images;
   QListWidget* Strip;
+  QLabel* NoPicturesHint = nullptr;
   TPictureBox* Picture;
   TItemNavigator* ImageNavigator;
   std::function<bool(int)> PageShowing;

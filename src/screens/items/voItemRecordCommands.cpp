@@ -1,6 +1,8 @@
 #include "screens/items/voItemRecordCommands.h"
 
 #include "base/voMessages.h"
+#include "data/items/voItemColumns.h"
+#include "base/voCommon.h"
 
 TItemRecordCommands::TItemRecordCommands(TItemRowset& items, TDesktop& desktop, TItemRecordView* view)
     : Items(items), Desktop(desktop), Screen(view ? view : &NoView) {}
@@ -42,7 +44,10 @@ void TItemRecordCommands::EditRecord() {
     AddRecord();
     return;
   }
-  Items.EditRecord();
+  if (const TItemResult result = Items.EditRecord(); !result) {
+    ReportRefusal(result);
+    return;
+  }
   if (View().FieldsShowing()) View().FocusField(QStringLiteral("FItem"), true);
   View().ShowEditState();
   View().UpdateCommands();
@@ -195,7 +200,8 @@ TFilterOutcome TItemRecordCommands::ApplyFilter(const QList<TFilterRow>& rows,
     const TFilterRow& row = rows[k];
     if (!row.Checked) continue;
     const QString column = fieldForLabel(row.Caption);
-    if (column.isEmpty()) {
+    // The screen answers "?" for a caption of no field; any answer outside ITEMS is unknown.
+    if (!ItemColumns::IsItemsColumn(column)) {
       Desktop.MessageBox(FormatMessage(55, row.Caption), TMsgKind::Error, TButtons::OK);
       return {false, k, TFilterBox::Caption};
     }
@@ -207,7 +213,8 @@ TFilterOutcome TItemRecordCommands::ApplyFilter(const QList<TFilterRow>& rows,
   if (!build.Condition) {
     const int row = rowOfTerm.value(build.FailedTerm, -1);
     if (build.MessageNumber == 46 || build.MessageNumber == 47) {
-      Desktop.MessageBox(GetMessage(build.MessageNumber), TMsgKind::Error, TButtons::OK);
+      Desktop.MessageBox(build.MessageNumber == 46 ? InvalidDateMessage() : GetMessage(build.MessageNumber),
+                         TMsgKind::Error, TButtons::OK);
       return {false, row, TFilterBox::Value};
     }
     // Only a joining word typed outside the list gets here: the row before it is at fault.

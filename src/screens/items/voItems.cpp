@@ -20,6 +20,7 @@
 #include "screens/items/voSortDialog.h"
 #include "data/items/voItemColumns.h"
 #include "screens/items/voItemsPage.h"
+#include "screens/items/voReportCommands.h"
 #include "screens/items/voTotalsPage.h"
 #include "dialogs/voTotalsWithProgress.h"
 #include "screens/items/voViewAllPage.h"
@@ -63,6 +64,9 @@ TItemForm::TItemForm(TScreenHost& host, TDesktop& desktop, TRegistry& registry, 
     RecordCommands.MoveTo(row);
     // A refused save keeps the record being edited marked.
     ShowCurrentInGrid();
+    // A save on leaving the row may re-read the rows in another order; the grid selects the
+    // clicked row after this returns, so the current record is marked again afterwards.
+    QMetaObject::invokeMethod(this, [this] { ShowCurrentInGrid(); }, Qt::QueuedConnection);
   });
   connect(ViewAllTab, &TViewAllPage::TypingRefused, this,
           [this](const TItemResult& result) { RecordCommands.ReportRefusal(result); });
@@ -72,8 +76,9 @@ TItemForm::TItemForm(TScreenHost& host, TDesktop& desktop, TRegistry& registry, 
     Host.UpdateCommands();
   });
 
-  TotalsTab = new TTotalsPage;
+  TotalsTab = new TTotalsPage(Desktop, Database);
   PageControl->addTab(TotalsTab, QIcon(QStringLiteral(":/icons/tabtotals.svg")), QStringLiteral("&Totals"));
+  connect(TotalsTab, &TTotalsPage::ItemChosen, this, &TItemForm::ShowItemOfStatistics);
 
   ImagesTab = new TImagesPage(RecordCommands, Images);
   PageControl->addTab(ImagesTab, QIcon(QStringLiteral(":/icons/tabimages.svg")), QStringLiteral("Ima&ges"));
@@ -88,6 +93,13 @@ TItemForm::TItemForm(TScreenHost& host, TDesktop& desktop, TRegistry& registry, 
 
   // The Items page shows each new current record itself; the grid follows it here.
   connect(&Items, &TItemRowset::CurrentChanged, this, [this] { ShowCurrentInGrid(); });
+
+  ReportPrinting = std::make_unique<TReportCommands>(
+      host, desktop, database, Items, *this, [this] { return FieldLabels(); },
+      [this] {
+        ShowRecordPosition();
+        ShowEditState();
+      });
 
   // The labels are never blank: "Generic" until a folder names its own.
   ApplyTemplateLabels(0);
@@ -186,11 +198,14 @@ void TItemForm::ShowRecordPosition() {
   const int position = Items.CurrentIndex() + 1;
   ItemsTab->ShowPosition(position, Items.RecordCount());
   ImagesTab->ShowPosition(position, Items.RecordCount());
+  ViewAllTab->ShowSortArrow();  // the order is known only once the rows are read
   if (!OnTop()) return;
   QString text;
   if (ActivePage() != TotalsPage) {
     text = Items.RecordPositionText();
     if (Items.IsFilterOn()) text += QStringLiteral(" (Filter = On)");
+    // Empty fields of a row that could not be read must not pass for its values.
+    if (const QString unread = Items.CurrentRecord().ReadError(); !unread.isEmpty()) text += QStringLiteral(" - ") + unread;
   }
   Host.StatusLine().SetPanelText(1, text);
 }
@@ -206,6 +221,20 @@ void TItemForm::ComputeTotals() {
       [this](qint64 folderKey) { return ComputeFolderTotalsWithProgress(Desktop, Database, folderKey); });
   ShowRecordPosition();
   ShowEditState();
+  // The charts follow the lines, under the filter in force, without holding the page up.
+  TotalsTab->StartStatistics(FolderKey(), {Items.CurrentWhere(), Items.CurrentParameters()}, Items.IsFilterOn(),
+                             Captions);
+}
+
+void TItemForm::ShowItemOfStatistics(qint64 itemKey) {
+  const int row = Items.IndexOfKey(itemKey);
+  if (row < 0) {
+    Desktop.MessageBox(QStringLiteral("This item is no longer among the folder's items."), TMsgKind::Information,
+                       TButtons::OK);
+    return;
+  }
+  SetActivePage(ItemsPage);
+  RecordCommands.MoveTo(row);
 }
 
 // --- labels ---------------------------------------------------------------------------------------
@@ -219,8 +248,22 @@ void TItemForm::ResolveLabels() {
   }
   // A custom set, or a name that only happens to be some other text of the catalogue: such a
   // text is no template, and applying it as one would put stray texts on the labels.
-  if (Database.IsOpen() && ReadCustomLabelSet(Database.Connection(), labelSet)) {
+  QString error;
+  if (Database.IsOpen() && ReadCustomLabelSet(Database.Connection(), labelSet, &error)) {
     ApplyCustomLabels(labelSet);
+    return;
+  }
+  if (!error.isEmpty()) {
+    // Unread is not missing: the folder keeps its set's name, and the user learns why the
+    // labels are the general ones this time.
+    Desktop.MessageBox(QStringLiteral("The labels of the set \"%1\" could not be read, so the general labels are "
+                                      "shown. The database reported: %2")
+                           .arg(labelSet, error),
+                       TMsgKind::Error, TButtons::OK);
+    SetLabelCaptions(TemplateCaptions(GenericTemplateNumber));
+    RefreshViewAllColumns();
+    StyleLinkLabels();
+    ItemsTab->FitCaptions();
     return;
   }
   ApplyTemplateLabels(0);
@@ -393,6 +436,7 @@ void TItemForm::LeavePage(int page) {
   // Changing the page stores the record being edited, as the Save command does.
   if (Items.IsEditing() && OnTop() && !TurningToFields) Host.RunSidebarCommand(SaveCommand);
   if (page == ViewAllPage) SaveColumns();
+  if (page == TotalsPage) TotalsTab->StopStatistics();
 }
 
 void TItemForm::EnterPage(int page) {
@@ -456,11 +500,17 @@ void TItemForm::Pushed() {
 }
 
 void TItemForm::Closing() {
+  TotalsTab->StopStatistics();
   LeaveLabelEditor();
   SaveColumns();
   if (Dialogs.Find) Dialogs.Find->Release(*this);
   ResetFieldColours();
   Images.Invalidate();
+}
+
+// Leaving the page stores the arrangement; ending the program on it must too.
+void TItemForm::ProgramClosing() {
+  if (ActivePage() == ViewAllPage) SaveColumns();
 }
 
 TScreenState TItemForm::State() const {
@@ -487,8 +537,10 @@ void TItemForm::ApplyControls(const TScreenControls& controls) {
   ItemsTab->ApplyControls(controls.Navigator, controls.BuySell, controls.Calendar);
   // The Images page's own navigator is no command of the main window: it moves while browsing.
   ImagesTab->SetNavigatorEnabled(Items.State() == TRowsetState::Browse);
-  if (controls.EnablePages)
-    for (int page = ViewAllPage; page <= ImagesPage; ++page) PageControl->setTabEnabled(page, true);
+  // Off while the labels are edited (on the Items page), so no page change can take the user
+  // out of the editor.
+  for (int page = ViewAllPage; page <= ImagesPage; ++page)
+    if (EditingLabels || controls.EnablePages) PageControl->setTabEnabled(page, !EditingLabels);
 }
 
 void TItemForm::RegisterCommands(TCommandHandlers& handlers) {
@@ -521,4 +573,7 @@ void TItemForm::RegisterCommands(TCommandHandlers& handlers) {
   handlers.On(TCommand::SelectColumns, [this] { SelectColumns(); });
   handlers.On(TCommand::ExportCsv, [this] { Exporter.CSVFormatClick(); });
   handlers.On(TCommand::ExportXml, [this] { Exporter.XMLFormatClick(); });
+  handlers.On(TCommand::BasicReport, [this] { ReportPrinting->PrintBasicReport(); });
+  handlers.On(TCommand::BasicReportTabular, [this] { ReportPrinting->PrintTabularReport(); });
+  handlers.On(TCommand::Print, [this] { ReportPrinting->PrintItemScreen(); });
 }

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QStringList>
 #include <QWidget>
+#include <memory>
 
 #include "widgets/voFindDialog.h"
 #include "dialogs/voExportCommands.h"
@@ -30,6 +31,7 @@ class TImagesPage;
 class TItemsPage;
 class TLabelSelector;
 class TRegistry;
+class TReportCommands;
 class TTotalsPage;
 class TViewAllPage;
 
@@ -68,6 +70,8 @@ public:
   TCopyPasteCommands& CopyPaste() { return CopyPasteCommands; }
   TImageCommands& ImageCommands() { return Images; }
   TExportCommands& Exports() { return Exporter; }
+  // The two reports and "&Print" of this screen.
+  TReportCommands& Reports() { return *ReportPrinting; }
   // The columns bound to the 27 edit boxes and the memo (the state box is not one).
   const QStringList& DataFieldNames() const;
 
@@ -91,8 +95,10 @@ public:
   void ShowEditState() override;
   void ResetFieldColours() override;
   void ShowMainThumbNail() override;
-  // The Totals page's five lines for the open folder.
+  // The Totals page's five lines for the open folder, then its charts.
   void ComputeTotals();
+  // A row of the Totals page's top items: that item on the Items page.
+  void ShowItemOfStatistics(qint64 itemKey);
 
   // --- labels --------------------------------------------------------------------------------
   // The label set the open folder names; unknown names fall back to "Generic".
@@ -148,6 +154,7 @@ public:
   void Pushed() override;
   bool CloseQuery() override { return FormCloseQuery(); }
   void Closing() override;
+  void ProgramClosing() override;
   TScreenState State() const override;
   bool IsFieldLabelHint(const QString& hint) const override;
   QList<TGridColumn> GridColumns() const override;
@@ -192,6 +199,7 @@ private:
   TImageCommands Images;
   TExportCommands Exporter;
   TItemDialogs Dialogs;
+  std::unique_ptr<TReportCommands> ReportPrinting;
 
   QTabWidget* PageControl = nullptr;
   TItemsPage* ItemsTab = nullptr;

@@ -128,8 +128,7 @@ QWidget* TItemsPage::MakeField(const TFieldDesign& design, QWidget* panel) {
   QWidget* control = nullptr;
   switch (design.Kind) {
     case StateField: {
-      FState = new QComboBox(panel);
-      FState->setEditable(true);
+      FState = new TStateComboBox(panel);
       FState->setInsertPolicy(QComboBox::NoInsert);
       for (const char* code : StateCodes) FState->addItem(QLatin1String(code));
       FState->addItem(QString());
@@ -259,6 +258,10 @@ void TItemsPage::Build() {
   MainThumbNail = new TPictureBox(TPictureBox::ShrinkToFit, panels[3]);
   MainThumbNail->setObjectName(QStringLiteral("MainThumbNail"));
   MainThumbNail->setFixedSize(90, 80);
+  // Hidden for a record without pictures, it keeps its place so the fields do not move.
+  QSizePolicy keepPlace = MainThumbNail->sizePolicy();
+  keepPlace.setRetainSizeWhenHidden(true);
+  MainThumbNail->setSizePolicy(keepPlace);
   MainThumbNail->setCursor(Qt::PointingHandCursor);
   MainThumbNail->installEventFilter(this);
   corner->addWidget(MainThumbNail, 0, Qt::AlignHCenter);
@@ -561,7 +564,10 @@ QStringList TItemsPage::SetLabelCaptions(const QStringList& captions) {
   const int firstLine = BindingOf(QStringLiteral("FMakerAddr1"))->LabelIndex;
   for (const TBinding& binding : Bindings) {
     const int index = binding.LabelIndex > 0 ? binding.LabelIndex : firstLine;
-    binding.Control->setAccessibleName(Captions.value(index - 1));
+    if (auto* state = dynamic_cast<TStateComboBox*>(binding.Control))
+      state->SetScreenReaderName(Captions.value(index - 1));
+    else
+      binding.Control->setAccessibleName(Captions.value(index - 1));
   }
   return Captions;
 }
@@ -660,12 +666,12 @@ QStringList TItemsPage::LabelEditorTexts() const {
 void TItemsPage::HighlightMatches(const QString& text) {
   ResetFieldColours();
   if (text.isEmpty()) return;
-  const QString wanted = FoldAsciiCase(text);
+  // Marked by the rule that found the record, so the marks agree with what the fields show:
+  // a date by its day, a number by its value, a text as Find compares it.
   const TItemRecord record = Items.CurrentRecord();
   for (const TBinding& binding : Bindings) {
     if (!FieldNames.contains(binding.Column)) continue;
-    const QVariant value = record.Value(binding.Column);
-    if (value.isNull() || !FoldAsciiCase(value.toString()).contains(wanted)) continue;
+    if (!FindMatches(binding.Column, record.Value(binding.Column), text)) continue;
     QPalette palette = binding.Control->palette();
     palette.setColor(QPalette::Base, QColor(Qt::yellow));
     binding.Control->setPalette(palette);

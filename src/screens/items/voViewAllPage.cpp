@@ -1,6 +1,9 @@
 #include "screens/items/voViewAllPage.h"
 
 #include <QHeaderView>
+#include <QPainter>
+#include <QStyleOptionHeader>
+#include <algorithm>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QTableView>
@@ -11,10 +14,34 @@
 
 namespace {
 constexpr int MinimumShownWidth = 60;
-}
+// A title wider than this is cut with "…" rather than make one column fill the grid.
+constexpr int WidestTitleWidth = 240;
+
+// Titles too wide for their column end in "…" (the stock header clips them at both ends
+// when centred), leaving room for the sort arrow.
+class TGridHeader : public QHeaderView {
+public:
+  explicit TGridHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+protected:
+  void paintSection(QPainter* painter, const QRect& rect, int logical) const override {
+    if (!rect.isValid()) return;
+    QStyleOptionHeader option;
+    initStyleOption(&option);
+    initStyleOptionForIndex(&option, logical);
+    option.rect = rect;
+    const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, &option, this);
+    int room = rect.width() - 2 * margin;
+    if (option.sortIndicator != QStyleOptionHeader::None)
+      room -= style()->pixelMetric(QStyle::PM_HeaderMarkSize, &option, this) + margin;
+    option.text = option.fontMetrics.elidedText(option.text, Qt::ElideRight, std::max(room, 0));
+    style()->drawControl(QStyle::CE_Header, &option, painter, this);
+  }
+};
+}  // namespace
 
 TViewAllPage::TViewAllPage(TItemRowset& items, std::function<QString(const QString&)> caption, QWidget* parent)
-    : QWidget(parent) {
+    : QWidget(parent), Items(items) {
   setObjectName(QStringLiteral("ViewAllTab"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -31,7 +58,10 @@ TViewAllPage::TViewAllPage(TItemRowset& items, std::function<QString(const QStri
                           QAbstractItemView::AnyKeyPressed);
   DBGrid->setAlternatingRowColors(true);
   DBGrid->setWordWrap(false);
+  DBGrid->setHorizontalHeader(new TGridHeader(DBGrid));
   Header = DBGrid->horizontalHeader();
+  Header->setSortIndicatorShown(true);
+  Header->setSortIndicator(-1, Qt::AscendingOrder);
   Header->setSectionsMovable(true);
   Header->setDefaultSectionSize(DefaultColumnWidth);
   Header->setMinimumSectionSize(8);
@@ -58,6 +88,12 @@ TViewAllPage::TViewAllPage(TItemRowset& items, std::function<QString(const QStri
     if (!(GridModel->flags(index) & Qt::ItemIsEditable)) emit RowDoubleClicked();
   });
   connect(GridModel, &TItemGridModel::TypingRefused, this, &TViewAllPage::TypingRefused);
+  connect(GridModel, &QAbstractItemModel::modelReset, this, &TViewAllPage::ShowSortArrow);
+  connect(GridModel, &QAbstractItemModel::layoutChanged, this, &TViewAllPage::ShowSortArrow);
+  // A click on a title would turn the arrow without sorting anything: it shows the rows' order.
+  connect(Header, &QHeaderView::sortIndicatorChanged, this, [this] {
+    if (!ShowingSort) ShowSortArrow();
+  });
   DBGrid->installEventFilter(this);
 }
 
@@ -74,6 +110,7 @@ bool TViewAllPage::eventFilter(QObject* watched, QEvent* event) {
 void TViewAllPage::RefreshTitles() { GridModel->RefreshTitles(); }
 
 void TViewAllPage::ShowCurrent(int row) {
+  ShowSortArrow();  // the rows are read again before their order is known
   Syncing = true;
   if (row < 0) {
     DBGrid->selectionModel()->clearCurrentIndex();
@@ -104,14 +141,39 @@ TFolderLayout TViewAllPage::Layout() const {
   return layout;
 }
 
+int TViewAllPage::TitleWidth(int logical) const {
+  QStyleOptionHeader option;
+  option.initFrom(Header);
+  const int margin = Header->style()->pixelMetric(QStyle::PM_HeaderMargin, &option, Header);
+  const int arrow = Header->style()->pixelMetric(QStyle::PM_HeaderMarkSize, &option, Header);
+  const QString title = GridModel->headerData(logical, Qt::Horizontal, Qt::DisplayRole).toString().trimmed();
+  const int wanted = Header->fontMetrics().horizontalAdvance(title) + 3 * margin + arrow;
+  return std::clamp(wanted, MinimumShownWidth, WidestTitleWidth);
+}
+
+void TViewAllPage::ShowSortArrow() {
+  const QString sorted = Items.SortColumn();
+  int logical = -1;
+  for (int i = 0; i < TItemGridModel::FieldCount && !sorted.isEmpty(); ++i)
+    if (TItemGridModel::FieldName(i).compare(sorted, Qt::CaseInsensitive) == 0) logical = i;
+  ShowingSort = true;
+  Header->setSortIndicator(logical, Items.SortDescending() ? Qt::DescendingOrder : Qt::AscendingOrder);
+  ShowingSort = false;
+}
+
 void TViewAllPage::ApplyLayout(const TFolderLayout& layout) {
+  // A folder that never stored an arrangement has the default one: its columns are as wide
+  // as their titles instead of 60 pixels each.
+  const bool fitTitles = layout == DefaultLayout();
   for (int position = 0; position < LayoutPositions; ++position) {
     const TColumnLayout& column = layout[size_t(position)];
     const int logical = column.FieldIndex;
     if (logical < 0 || logical >= LayoutPositions) continue;
     Header->moveSection(Header->visualIndex(logical), position);
     // A visible column of no width could never be found again.
-    const int width = column.Visible && column.Width <= 0 ? DefaultColumnWidth : column.Width;
+    const int width = fitTitles ? TitleWidth(logical)
+                      : column.Visible && column.Width <= 0 ? DefaultColumnWidth
+                                                            : column.Width;
     Header->setSectionHidden(logical, false);
     if (width > 0) Header->resizeSection(logical, width);
     KeptWidths[size_t(logical)] = width;

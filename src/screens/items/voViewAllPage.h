@@ -41,6 +41,8 @@ public:
   bool PositionVisible(int position) const;
   // Shows or hides the column at a position; a column narrower than 60 pixels comes back 60 wide.
   void SetPositionVisible(int position, bool visible);
+  // The sort arrow over the column the rows are sorted by; none while unsorted.
+  void ShowSortArrow();
 
 signals:
   void RowChosen(int row);
@@ -53,10 +55,14 @@ protected:
 
 private:
   void HeaderMenu(const QPoint& at);
+  // The width that shows a column's whole title, within 60 and 240 pixels.
+  int TitleWidth(int logical) const;
 
+  TItemRowset& Items;
   QTableView* DBGrid;
   QHeaderView* Header;
   TItemGridModel* GridModel;
   std::array<int, 28> KeptWidths{};
   bool Syncing = false;
+  bool ShowingSort = false;
 };
