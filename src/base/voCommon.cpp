@@ -151,12 +151,29 @@ QString AddHttpPrefix(const QString& address) {
   return QStringLiteral("http://") + StripHttpPrefix(address);
 }
 
+QUrl WebPageUrl(const QString& address) {
+  // A space inside a typed address is what a browser's address bar turns into %20 too; in
+  // the host name it stays and makes the address invalid.
+  QString text = AddHttpPrefix(address.trimmed());
+  text.replace(QLatin1Char(' '), QLatin1String("%20"));
+  QUrl url(text, QUrl::StrictMode);
+  if (url.host().isEmpty()) return {};
+  return url;
+}
+
 void OpenWebPage(TDesktop& desktop, const QString& address) {
-  if (address.isEmpty()) {
+  if (address.trimmed().isEmpty()) {
     desktop.MessageBox(GetMessage(65), TMsgKind::Error, TButtons::OK);
     return;
   }
-  OpenAddress(desktop, QUrl(AddHttpPrefix(address), QUrl::TolerantMode));
+  const QUrl url = WebPageUrl(address);
+  // A browser handed a malformed address guesses at what was meant, or searches the web
+  // for it; the user is better told which text is no address.
+  if (!url.isValid()) {
+    desktop.HeadingBox(GetMessage(1650), FormatMessage(1651, address), TMsgKind::Error, TButtons::OK);
+    return;
+  }
+  OpenAddress(desktop, url);
 }
 
 bool OpenAddress(TDesktop& desktop, const QUrl& url) {

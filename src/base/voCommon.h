@@ -36,6 +36,11 @@ bool IsMetafileExtension(const QString& extensionWithDot);
 // --- web and mail ---------------------------------------------------------------------
 QString StripHttpPrefix(const QString& address);
 QString AddHttpPrefix(const QString& address);
+// The address as opened: "http://" added where no scheme is given, surrounding spaces cut,
+// inner spaces percent-encoded, read strictly. Invalid when it is no web address (a character
+// an address cannot hold, a space or nothing in the host name).
+QUrl WebPageUrl(const QString& address);
+// Empty: message 65; not a web address: says so with the text; otherwise opened.
 void OpenWebPage(TDesktop& desktop, const QString& address);
 // Hands an address to the desktop as it is; says so, with the address, when nothing could
 // open it.

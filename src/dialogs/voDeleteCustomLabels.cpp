@@ -17,6 +17,7 @@ TDeleteCustomLabels::TDeleteCustomLabels(TDesktop& desktop, TDatabase& database,
   setWindowTitle(QStringLiteral("Delete Custom Labels"));
   Choices = new QListWidget(Frame);
   Choices->setObjectName(QStringLiteral("Choices"));
+  Choices->setAccessibleName(QStringLiteral("Custom label sets"));
   Choices->setSelectionMode(QAbstractItemView::SingleSelection);
   auto* layout = new QVBoxLayout(Frame);
   layout->addWidget(Choices);

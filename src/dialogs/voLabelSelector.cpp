@@ -21,6 +21,7 @@ TLabelSelector::TLabelSelector(TDesktop& desktop, TDatabase& database, QWidget* 
   bevel->setFrameShape(QFrame::StyledPanel);
   Choices = new QListWidget(bevel);
   Choices->setObjectName(QStringLiteral("Choices"));
+  Choices->setAccessibleName(QStringLiteral("Kinds of collection"));
   Choices->setSelectionMode(QAbstractItemView::SingleSelection);
   auto* bevelLayout = new QVBoxLayout(bevel);
   bevelLayout->addWidget(Choices);

@@ -23,6 +23,7 @@
 #include "data/db/voDatabase.h"
 #include "shell/voBackgroundWork.h"
 #include "widgets/voWaitCursor.h"
+#include "widgets/voItemWidgets.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ TReportPreview::TReportPreview(TDesktop& desktop, TDatabase& database, TReportJo
 
   ZoomBox = new QComboBox(this);
   ZoomBox->setObjectName(QStringLiteral("ZoomBox"));
-  ZoomBox->setAccessibleName(QStringLiteral("Zoom"));
+  SetComboScreenReaderName(ZoomBox, QStringLiteral("Zoom"));
   for (int step : ZoomSteps)
     ZoomBox->addItem(step == 0 ? QStringLiteral("Page Width") : QStringLiteral("%1%").arg(step), step);
   connect(ZoomBox, &QComboBox::activated, this, [this](int index) { SetZoom(ZoomBox->itemData(index).toInt()); });

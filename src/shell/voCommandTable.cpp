@@ -57,6 +57,10 @@ bool ItemRows(const TCommandContext& c) { return ItemsBrowsing(c) && Top(c).Rows
 bool PictureShown(const TCommandContext& c) {
   return ItemRows(c) && Top(c).Page == ImagesPage && Top(c).ItemHasPictures;
 }
+// Delete Image acts on the picture chosen in the strip.
+bool PictureChosen(const TCommandContext& c) { return PictureShown(c) && Top(c).PictureSelected; }
+// The picture program gets only a file it can read.
+bool PictureOpenable(const TCommandContext& c) { return PictureChosen(c) && Top(c).PictureReadable; }
 bool ListRows(const TCommandContext& c) { return ListBrowsing(c) && Top(c).Rows; }
 bool Copied(const TCommandContext& c) { return ListBrowsing(c) && Top(c).RecordCopied; }
 bool Sortable(const TCommandContext& c) { return c.Top == FolderScreen || ListBrowsing(c); }
@@ -143,8 +147,8 @@ const TMenuLine Lines[] = {
     Entry(M::Record, C::Insert, Screen, "InsertMenuItem", "&Insert", 9, ListBrowsing),
     Separator(M::Record),
     Entry(M::Record, C::AttachImage, Screen, "AttachImageMenuItem", "Add Ima&ge", 53, ItemRows),
-    Entry(M::Record, C::RemoveImage, Screen, "RemoveImageMenuItem", "&Delete Image", 54, PictureShown),
-    Entry(M::Record, C::LaunchPaint, Screen, "LaunchMsPaintMenuItem", "Open in Picture Program", 1626, PictureShown),
+    Entry(M::Record, C::RemoveImage, Screen, "RemoveImageMenuItem", "&Delete Image", 54, PictureChosen),
+    Entry(M::Record, C::LaunchPaint, Screen, "LaunchMsPaintMenuItem", "Open in Picture Program", 1626, PictureOpenable),
     Separator(M::Record),
     Entry(M::Record, C::Copy, Screen, "CopyMenuItem", "Copy", 10, ListRows, Key(QKeyCombination(Qt::Key_F5))),
     Entry(M::Record, C::Paste, Screen, "PasteMenuItem", "Paste", 11, Copied, Key(QKeyCombination(Qt::Key_F6))),

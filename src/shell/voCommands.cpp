@@ -81,7 +81,7 @@ TCommandState ComputeCommandState(const TCommandContext& c) {
         Set(s, E::AddImage, *s.BuySell);
       } else if (x.Page == ImagesPage) {
         Set(s, E::AddImage, x.Browsing && x.Rows);
-        Set(s, E::Delete, x.Browsing && x.Rows && x.ViewerHasPictures);
+        Set(s, E::Delete, x.Browsing && x.Rows && x.ViewerHasPictures && x.PictureSelected);
       }
       break;
     default:

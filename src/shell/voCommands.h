@@ -63,6 +63,8 @@ struct TScreenState {
   int Count = 0;                   // item screen: items in the query
   bool ViewerHasPictures = false;  // item screen: the Images page shows a picture
   bool ItemHasPictures = false;    // item screen: the current item has an attached picture
+  bool PictureSelected = false;    // item screen: a picture is chosen in the Images page's strip
+  bool PictureReadable = false;    // item screen: and its file can be read now
   bool RecordCopied = false;       // item screen: a record waits to be pasted
   bool Exporting = false;          // item screen, address book: an export is running
 };

@@ -119,6 +119,8 @@ TChartPanel::TChartPanel(TDesktop& desktop, const QString& objectName, QWidget* 
 
   NumbersTable = new QTableWidget;
   NumbersTable->setObjectName(objectName + QStringLiteral("Numbers"));
+  // Named after its chart once the figures arrive.
+  NumbersTable->setAccessibleName(QStringLiteral("Numbers of the chart"));
   NumbersTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
   NumbersTable->setSelectionBehavior(QAbstractItemView::SelectRows);
   NumbersTable->verticalHeader()->setVisible(false);
@@ -283,7 +285,7 @@ void TChartPanel::Rebuild() {
     }
   }
   NumbersTable->resizeColumnsToContents();
-  NumbersTable->setAccessibleName(Figures.Title);
+  NumbersTable->setAccessibleName(Figures.Title.isEmpty() ? QStringLiteral("Numbers of the chart") : Figures.Title);
 
   const bool empty = !Message.isEmpty() || Figures.Categories.isEmpty();
   // Nothing to save, copy or list: the buttons step aside.

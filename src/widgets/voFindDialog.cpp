@@ -1,11 +1,14 @@
 #include "widgets/voFindDialog.h"
 
+#include <algorithm>
+
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -38,6 +41,46 @@ void TFindWalk::Step(TFindTarget& target, const QString& text, bool down) {
     SearchIndex = SearchIndex - 1 < 0 ? count - 1 : SearchIndex - 1;
   }
   target.ShowHit(SearchResults.at(SearchIndex), text);
+}
+
+// --- where it goes -----------------------------------------------------------------------------
+
+QPoint PlaceBeside(const QSize& frame, const QRect& keepClear, const QRect& screen) {
+  // A little space between the dialog and the fields, so the highlight reads as separate.
+  constexpr int Gap = 8;
+  const auto inside = [&](QPoint at) {
+    at.setX(std::clamp(at.x(), screen.left(), std::max(screen.left(), screen.right() + 1 - frame.width())));
+    at.setY(std::clamp(at.y(), screen.top(), std::max(screen.top(), screen.bottom() + 1 - frame.height())));
+    return at;
+  };
+  if (keepClear.isEmpty()) return inside(screen.center() - QPoint(frame.width() / 2, frame.height() / 2));
+  const QPoint candidates[] = {
+      {keepClear.right() + 1 + Gap, keepClear.top()},
+      {keepClear.left() - Gap - frame.width(), keepClear.top()},
+      {keepClear.left(), keepClear.bottom() + 1 + Gap},
+      {keepClear.left(), keepClear.top() - Gap - frame.height()},
+      // No room beside: the corners of the fields, where a form keeps its least used parts,
+      // and of the screen.
+      {keepClear.right() + 1 - frame.width(), keepClear.bottom() + 1 - frame.height()},
+      {keepClear.left(), keepClear.bottom() + 1 - frame.height()},
+      {screen.right() + 1 - frame.width(), screen.bottom() + 1 - frame.height()},
+      {screen.left(), screen.bottom() + 1 - frame.height()},
+      {screen.right() + 1 - frame.width(), screen.top()},
+      {screen.left(), screen.top()},
+  };
+  QPoint best;
+  qint64 bestCovered = -1;
+  for (const QPoint& wanted : candidates) {
+    const QPoint at = inside(wanted);
+    const QRect covered = QRect(at, frame).intersected(keepClear);
+    const qint64 area = covered.isEmpty() ? 0 : qint64(covered.width()) * covered.height();
+    if (bestCovered < 0 || area < bestCovered) {
+      best = at;
+      bestCovered = area;
+      if (area == 0) break;
+    }
+  }
+  return best;
 }
 
 // --- the dialog -------------------------------------------------------------------------------
@@ -104,11 +147,33 @@ void TFindDialog::ShowFor(TFindTarget& target) {
   if (Current && Current != &target && isVisible()) Current->ClearHighlights();
   Current = &target;
   Searches.Restart();
-  show();
+  if (!isVisible()) {
+    // Placed before it shows, so it never appears over the fields first.
+    adjustSize();
+    PlaceForTarget();
+    show();
+  }
+  PlaceForTarget();
   raise();
   activateWindow();
   FindEdit->setFocus();
   FindEdit->selectAll();
+}
+
+void TFindDialog::PlaceForTarget() {
+  if (!Current) return;
+  QScreen* on = parentWidget() ? parentWidget()->screen() : screen();
+  if (!on) return;
+  const QRect available = on->availableGeometry();
+  const QRect area = Current->FindArea();
+  // The window system adds its frame when the dialog is first shown; until then its size is
+  // the dialog's own plus what frames measure on this desktop elsewhere.
+  QSize frame = frameGeometry().size();
+  if (frame == size() && parentWidget()) frame += parentWidget()->window()->frameGeometry().size() -
+                                                  parentWidget()->window()->size();
+  const QRect now(pos(), frame);
+  if (isVisible() && available.contains(now) && !now.intersects(area)) return;
+  move(PlaceBeside(frame, area, available));
 }
 
 void TFindDialog::Release(TFindTarget& target) {

@@ -8,6 +8,7 @@
 // default. F3 finds the next hit and Shift+F3 the previous one, with the dialog open or not.
 #include <QDialog>
 #include <QList>
+#include <QRect>
 #include <QString>
 
 class QLineEdit;
@@ -28,7 +29,15 @@ public:
   virtual void ShowHit(qint64 key, const QString& text) = 0;
   // The dialog closed: every highlighted field goes back to its usual colour.
   virtual void ClearHighlights() = 0;
+  // Where the highlighted fields are shown, in screen coordinates; the dialog keeps clear of
+  // it where the screen has room. Empty: anywhere.
+  virtual QRect FindArea() const { return {}; }
 };
+
+// Where a window whose frame has the size `frame` goes (its frame's top left) so that it stays
+// inside `screen` and covers as little of `keepClear` as it can: beside it (right, left, below,
+// above, in that order of preference), otherwise where it covers the least of it.
+QPoint PlaceBeside(const QSize& frame, const QRect& keepClear, const QRect& screen);
 
 // The walk over the hits of one search: a new text (compared ignoring case) searches again,
 // the same text steps through the hits found before, wrapping round at both ends, even when
@@ -81,6 +90,10 @@ public:
   void FindInDirection(bool down);
 
   TFindWalk& Walk() { return Searches; }
+
+  // Moves the dialog beside the target's fields, on the screen the main window is on. A dialog
+  // already showing clear of them stays where the user left it.
+  void PlaceForTarget();
 
 protected:
   void hideEvent(QHideEvent* event) override;

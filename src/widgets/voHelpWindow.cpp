@@ -55,6 +55,7 @@ THelpWindow::THelpWindow(TDesktop& desktop, QWidget* parent) : QMainWindow(paren
 
   Page = new THelpBrowser(HelpEngine, this);
   Page->setObjectName(QStringLiteral("HelpPage"));
+  Page->setAccessibleName(QStringLiteral("Guide page"));
   Page->setOpenLinks(false);
   connect(Page, &QTextBrowser::anchorClicked, this, &THelpWindow::FollowLink);
   // The signal comes before source() answers with the new page.

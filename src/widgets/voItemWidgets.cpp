@@ -151,28 +151,47 @@ QValidator::State TStateValidator::validate(QString& input, int& pos) const {
 
 namespace {
 
-class TStateBoxAccessible : public QAccessibleWidget {
+// Marks a drop-down box that is heard by its accessible name.
+const char* const NamedBoxProperty = "arcavoScreenReaderName";
+
+class TNamedBoxAccessible : public QAccessibleWidget {
 public:
-  explicit TStateBoxAccessible(QComboBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
+  explicit TNamedBoxAccessible(QComboBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
   QString text(QAccessible::Text kind) const override {
     if (kind == QAccessible::Value) return static_cast<QComboBox*>(widget())->currentText();
     return QAccessibleWidget::text(kind);  // the name is the box's own accessible name
   }
 };
 
-QAccessibleInterface* StateBoxAccessible(const QString&, QObject* object) {
-  if (auto* box = dynamic_cast<TStateComboBox*>(object)) return new TStateBoxAccessible(box);
+QAccessibleInterface* NamedBoxAccessible(const QString&, QObject* object) {
+  auto* box = qobject_cast<QComboBox*>(object);
+  if (box && (dynamic_cast<TStateComboBox*>(box) || box->property(NamedBoxProperty).toBool()))
+    return new TNamedBoxAccessible(box);
   return nullptr;
+}
+
+void InstallNamedBoxes() {
+  [[maybe_unused]] static const bool installed = (QAccessible::installFactory(NamedBoxAccessible), true);
 }
 
 }  // namespace
 
+void SetComboScreenReaderName(QComboBox* box, const QString& name) {
+  InstallNamedBoxes();
+  if (!box->property(NamedBoxProperty).toBool()) {
+    box->setProperty(NamedBoxProperty, true);
+    // A stock interface made for the box before (filling it can make one) would keep giving
+    // the value as the name.
+    if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(box))
+      QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+  }
+  box->setAccessibleName(name);
+  if (box->lineEdit()) box->lineEdit()->setAccessibleName(name);
+}
+
 TStateComboBox::TStateComboBox(QWidget* parent) : QComboBox(parent) {
-  [[maybe_unused]] static const bool installed = (QAccessible::installFactory(StateBoxAccessible), true);
+  InstallNamedBoxes();
   setEditable(true);
 }
 
-void TStateComboBox::SetScreenReaderName(const QString& name) {
-  setAccessibleName(name);
-  if (lineEdit()) lineEdit()->setAccessibleName(name);
-}
+void TStateComboBox::SetScreenReaderName(const QString& name) { SetComboScreenReaderName(this, name); }

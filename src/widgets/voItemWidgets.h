@@ -31,6 +31,11 @@ protected:
   void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
+// Names a drop-down box for screen readers. The stock drop-down on this system gives its
+// current value as its name whatever its accessible name says; a box named here is heard by
+// its name, with the value apart. Its text box, if it has one, gets the name too.
+void SetComboScreenReaderName(QComboBox* box, const QString& name);
+
 // The editable state box of the item screen and the address book. A screen reader hears it by
 // its name (the caption above it) and its value apart; the stock combo box on this system
 // gives its value as its name, so "Ontario" was all a user heard. Name it with

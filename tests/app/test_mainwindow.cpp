@@ -145,6 +145,7 @@ TEST_F(MainWindowTest, TheImagesPageShowsDeleteImageAndKeepsTheAddCaption) {
   Main->PushScreen(ItemScreen);
   Items.Browse(true, ImagesPage);
   Items.Data.ViewerHasPictures = true;
+  Items.Data.PictureSelected = true;
   Main->SetSidebarCaptions(ItemScreen);
   Main->UpdateCommands();
   EXPECT_EQ(SidebarCaption(TSidebarEntry::Delete), "&Delete Image");
@@ -220,6 +221,7 @@ TEST_F(MainWindowTest, ItemScreenCommandRulesFollowPageStateAndPosition) {
     Items.Data.Count = c.count;
     Items.Data.ItemHasPictures = c.itemPictures;
     Items.Data.ViewerHasPictures = c.itemPictures;
+    Items.Data.PictureSelected = Items.Data.PictureReadable = c.itemPictures;
     Items.Data.RecordCopied = c.copied;
     Main->UpdateCommands();
     for (C command : c.on) EXPECT_TRUE(MenuOn(command)) << c.what << " " << static_cast<int>(command);

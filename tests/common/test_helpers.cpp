@@ -132,7 +132,44 @@ TEST(WebHelpers, OpenWebPageAndSendEmail) {
   EXPECT_EQ(desktop.Messages(), (QStringList{"No web page address", "No e-mail address"}));
   EXPECT_EQ(desktop.Calls()[0].MsgKind, TMsgKind::Error);
   ASSERT_EQ(desktop.OpenedUrls().size(), 1);
-  EXPECT_EQ(desktop.OpenedUrls()[0].toString(), "http://www.example.org/a b");
+  EXPECT_EQ(desktop.OpenedUrls()[0].toEncoded(), "http://www.example.org/a%20b");
+}
+
+// The address is read strictly: what opens is the address the user typed, encoded; a text
+// that is no web address is named to the user and handed to no browser.
+TEST(WebHelpers, OpenWebPageOpensOnlyAValidAddress) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"www.example.org", "http://www.example.org"},
+      {"  HTTP://www.example.org/shop/ ", "http://www.example.org/shop/"},
+      {"https://example.org/my coins.html?q=a b#top", "https://example.org/my%20coins.html?q=a%20b#top"},
+      {"example.org/a%20b", "http://example.org/a%20b"},
+      {"www.m\u00fcller.de/m\u00fcnzen", "http://www.xn--mller-kva.de/m%C3%BCnzen"},
+      {"exa mple.org/a", nullptr},
+      {"example.org/a<script>", nullptr},
+      {"example.org/a\\b", nullptr},
+      {"example.org/%zz", nullptr},
+      {"example.org:99999/", nullptr},
+      {"http://", nullptr},
+      {"[::1", nullptr},
+  };
+  for (const auto& [typed, opened] : cases) {
+    const QString address = QString::fromUtf8(typed);
+    TScriptedDesktop desktop;
+    if (!opened) desktop.AnswerButton(TButton::OK);
+    OpenWebPage(desktop, address);
+    EXPECT_TRUE(desktop.AllAnswersUsed()) << typed;
+    if (opened) {
+      ASSERT_EQ(desktop.OpenedUrls().size(), 1) << typed;
+      EXPECT_EQ(desktop.OpenedUrls()[0].toEncoded(), QByteArray(opened)) << typed;
+      EXPECT_TRUE(desktop.Messages().isEmpty()) << typed;
+    } else {
+      EXPECT_TRUE(desktop.OpenedUrls().isEmpty()) << typed;
+      ASSERT_EQ(desktop.Calls().size(), 1u) << typed;
+      EXPECT_EQ(desktop.Calls()[0].Heading, "The web address is not valid") << typed;
+      EXPECT_EQ(desktop.Calls()[0].MsgKind, TMsgKind::Error) << typed;
+      EXPECT_TRUE(desktop.Calls()[0].Text.startsWith(address + "\n\n")) << typed;
+    }
+  }
 }
 
 // With no program to take an address, the user is told which address could not be opened.

@@ -32,7 +32,8 @@ TEST_F(ItemFormImagesTest, AttachShowAndDeletePicturesThroughTheScreen) {
   const QString notes = Temp.File("notes.txt");
   WriteBytes(notes, "x");
   const QString wmf = Picture("square.wmf", "WMF", Qt::red);
-  Desktop.AnswerFiles({Picture("red.jpg", "JPEG", Qt::red), notes, Picture("tall.png", "PNG", Qt::blue, QSize(200, 900)), wmf,
+  const QString tall = Picture("tall.png", "PNG", Qt::blue, QSize(200, 900));
+  Desktop.AnswerFiles({Picture("red.jpg", "JPEG", Qt::red), notes, tall, wmf,
                        Picture("square.emf", "EMF", Qt::red)});
   Desktop.AnswerButton(TButton::OK);
   Menu(TCommand::AttachImage);
@@ -74,6 +75,18 @@ TEST_F(ItemFormImagesTest, AttachShowAndDeletePicturesThroughTheScreen) {
     Page(ImagesPage);
     Settle(images);
   }
+
+  // The chosen picture's file went away: it can still be deleted, but no program can open it.
+  strip->setCurrentRow(1);
+  Settle(images);
+  EXPECT_TRUE(MenuOn(TCommand::LaunchPaint));
+  ASSERT_TRUE(QFile::remove(tall));
+  Main->UpdateCommands();
+  EXPECT_TRUE(MenuOn(TCommand::RemoveImage));
+  EXPECT_FALSE(MenuOn(TCommand::LaunchPaint));
+  strip->setCurrentRow(2);
+  Settle(images);
+  EXPECT_TRUE(MenuOn(TCommand::LaunchPaint));
 
   // The sidebar's Delete removes the selected picture on this page, without a question.
   Click(TSidebarEntry::Delete);

@@ -354,6 +354,15 @@ void TAddressForm::ResetFieldColours() {
   for (const TBox& box : Boxes) SetColour(box.Control, Qt::white);
 }
 
+QRect TAddressForm::FieldsArea() const {
+  QRect area;
+  for (const TBox& box : Boxes) {
+    area |= box.Control->geometry();
+    if (box.Caption) area |= box.Caption->geometry();
+  }
+  return area.isEmpty() ? QRect() : QRect(mapToGlobal(area.topLeft()), area.size());
+}
+
 void TAddressForm::HighlightMatches(const QStringList& columns) {
   ResetFieldColours();
   for (const QString& column : columns)

@@ -69,6 +69,7 @@ public:
   // --- TContactView ------------------------------------------------------------------------
   void ResetFieldColours() override;
   void HighlightMatches(const QStringList& columns) override;
+  QRect FieldsArea() const override;
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -37,6 +37,8 @@ public:
   virtual void ResetFieldColours() {}
   // The columns of the current contact that hold the text found.
   virtual void HighlightMatches(const QStringList& /*columns*/) {}
+  // Where the contact's boxes are shown (screen coordinates), for the Find dialog to keep clear.
+  virtual QRect FieldsArea() const { return {}; }
   virtual void Busy(bool /*busy*/) {}
   virtual void UpdateCommands() {}
 };
@@ -99,6 +101,7 @@ public:
   QList<qint64> Search(const QString& text) override;
   void ShowHit(qint64 key, const QString& text) override;
   void ClearHighlights() override { View().ResetFieldColours(); }
+  QRect FindArea() const override { return Screen->FieldsArea(); }
   // Search columns of the current contact whose value contains the text, ignoring case.
   QStringList MatchingColumns(const QString& text) const;
 

@@ -42,6 +42,7 @@ TFolderForm::TFolderForm(TScreenHost& host, TDesktop& desktop, TDatabase& databa
 
   FolderTree = new QListWidget(this);
   FolderTree->setObjectName(QStringLiteral("FolderTree"));
+  FolderTree->setAccessibleName(QStringLiteral("Folders"));
   FolderTree->setSelectionMode(QAbstractItemView::SingleSelection);
   FolderTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
   FolderTree->setUniformItemSizes(true);  // thousands of folders lay out at once

@@ -14,6 +14,7 @@
 #include "widgets/voDialogParts.h"
 #include "screens/items/voSortDialog.h"
 #include "base/TDesktop.h"
+#include "widgets/voItemWidgets.h"
 
 TFilterDialog::TFilterDialog(TDesktop& desktop, QWidget* parent) : QDialog(parent), Desktop(desktop) {
   setObjectName(QStringLiteral("FilterDialog"));
@@ -42,6 +43,11 @@ TFilterDialog::TFilterDialog(TDesktop& desktop, QWidget* parent) : QDialog(paren
     row.Value = new QLineEdit(frame);
     row.Value->setObjectName(QStringLiteral("Value") + n);
     row.Value->setMinimumWidth(wide);
+    // The grid's headings are above the first row only: each box says its column and row.
+    row.Check->setAccessibleName(QStringLiteral("Use row ") + n);
+    SetComboScreenReaderName(row.Label, QStringLiteral("Field, row ") + n);
+    SetComboScreenReaderName(row.Comparison, QStringLiteral("Comparison, row ") + n);
+    row.Value->setAccessibleName(QStringLiteral("Value, row ") + n);
     grid->addWidget(row.Check, k + 1, 0);
     grid->addWidget(row.Label, k + 1, 1);
     grid->addWidget(row.Comparison, k + 1, 2);
@@ -51,6 +57,7 @@ TFilterDialog::TFilterDialog(TDesktop& desktop, QWidget* parent) : QDialog(paren
       row.AndOr = new QComboBox(frame);
       row.AndOr->setObjectName(QStringLiteral("AndOrCombo") + n);
       row.AndOr->addItems({QStringLiteral("OR"), QStringLiteral("AND")});
+      SetComboScreenReaderName(row.AndOr, QStringLiteral("OR or AND after row ") + n);
       grid->addWidget(row.AndOr, k + 1, 4);
     }
   }

@@ -1,5 +1,7 @@
 #include "screens/items/voImageCommands.h"
 
+#include <algorithm>
+
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QGuiApplication>
@@ -190,6 +192,20 @@ void TImageCommands::RemoveSelectedImage() {
   View().UpdateCommands();
 }
 
+bool TImageCommands::HasSelectedPicture() const {
+  if (Selected < 0 || Selected >= Strip.size() || !CurrentItemHasImages()) return false;
+  // The strip may still be the one of the record left a moment ago.
+  const qint64 key = Strip[Selected].Key;
+  return std::any_of(Images.cbegin(), Images.cend(),
+                     [key](const QString& text) { return SplitImageEntry(text).Key == key; });
+}
+
+bool TImageCommands::SelectedPictureReadable() const {
+  if (!HasSelectedPicture()) return false;
+  const QFileInfo file(Strip[Selected].FileName);
+  return file.isFile() && file.isReadable();
+}
+
 void TImageCommands::OpenInPaint() {
   if (Selected < 0 || Selected >= Strip.size()) return;
   const QString fileName = Strip[Selected].FileName;
@@ -328,6 +344,7 @@ void TImageCommands::ThumbnailSelected(int index) {
   if (index == Selected || index >= Strip.size()) return;
   Selected = index;
   ShowThumbnailPicture(index);
+  View().UpdateCommands();
 }
 
 void TImageCommands::ShowThumbnailPicture(int index) {

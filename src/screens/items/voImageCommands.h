@@ -96,6 +96,9 @@ public:
 
   const QList<TThumbnail>& Thumbnails() const { return Strip; }
   int SelectedIndex() const { return Selected; }
+  // A picture of the current item is chosen in the strip; its file is there and readable now.
+  bool HasSelectedPicture() const;
+  bool SelectedPictureReadable() const;
   qint64 LastLoadedItem() const { return LastLoaded; }
   // Reads are still in flight or the strip is still being filled.
   bool IsBusy() const { return InFlight > 0 || StripLoading; }

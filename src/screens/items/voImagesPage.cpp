@@ -30,6 +30,7 @@ TImagesPage::TImagesPage(TItemRecordCommands& commands, TImageCommands& images, 
   column->setContentsMargins(8, 8, 8, 8);
   Strip = new QListWidget(this);
   Strip->setObjectName(QStringLiteral("ThumbNailViewer"));
+  Strip->setAccessibleName(QStringLiteral("Pictures of this item"));
   Strip->setViewMode(QListView::IconMode);
   Strip->setFlow(QListView::LeftToRight);
   Strip->setWrapping(false);

@@ -407,6 +407,11 @@ void TItemForm::ShowHit(qint64 key, const QString& text) {
 
 void TItemForm::ClearHighlights() { ResetFieldColours(); }
 
+QRect TItemForm::FindArea() const {
+  if (ActivePage() == ViewAllPage) return ViewAllTab->RowsArea();
+  return ItemsTab->FieldsArea();
+}
+
 // --- pages -----------------------------------------------------------------------------------------------
 
 int TItemForm::ActivePage() const { return PageControl->currentIndex(); }
@@ -525,6 +530,10 @@ TScreenState TItemForm::State() const {
   state.RecordCopied = CopyPasteCommands.HasCopiedRecord();
   state.ItemHasPictures = Images.CurrentItemHasImages();
   state.ViewerHasPictures = !Images.Thumbnails().isEmpty();
+  if (state.Page == ImagesPage) {
+    state.PictureSelected = Images.HasSelectedPicture();
+    state.PictureReadable = state.PictureSelected && Images.SelectedPictureReadable();
+  }
   state.Exporting = Exporter.Running();
   return state;
 }

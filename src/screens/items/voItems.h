@@ -181,6 +181,7 @@ private:
   QList<qint64> Search(const QString& text) override;
   void ShowHit(qint64 key, const QString& text) override;
   void ClearHighlights() override;
+  QRect FindArea() const override;
 
   void SetLabelCaptions(const QStringList& captions);
   void PageChanged(int page);

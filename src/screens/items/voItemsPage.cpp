@@ -437,6 +437,12 @@ bool TItemsPage::CommitField(const TBinding& binding) {
   return false;
 }
 
+QRect TItemsPage::FieldsArea() const {
+  QWidget* viewport = ItemsScroll->viewport();
+  const QRect shown = QRect(ItemsBlock->mapTo(viewport, QPoint()), ItemsBlock->size()).intersected(viewport->rect());
+  return shown.isEmpty() ? QRect() : QRect(viewport->mapToGlobal(shown.topLeft()), shown.size());
+}
+
 bool TItemsPage::CommitFields() {
   for (const TBinding& binding : Bindings)
     if (!CommitField(binding)) return false;

@@ -44,6 +44,8 @@ public:
   void ResetFieldColours();
   // Paints yellow every field whose value holds the text (ASCII letters in any case).
   void HighlightMatches(const QString& text);
+  // The part of the screen the fields are shown in (global coordinates).
+  QRect FieldsArea() const;
   // Hands what the controls show to the record; false (after telling the user, with the
   // focus back in the control) when a value was refused.
   bool CommitFields();

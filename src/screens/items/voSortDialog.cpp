@@ -10,6 +10,7 @@
 
 #include "widgets/voDialogParts.h"
 #include "base/TDesktop.h"
+#include "widgets/voItemWidgets.h"
 
 // The captions in alphabetical order, ignoring case; the labels themselves keep their order.
 QStringList SortedCaptions(const QStringList& labels) {
@@ -30,6 +31,7 @@ TSortDialog::TSortDialog(TDesktop& desktop, QWidget* parent) : QDialog(parent), 
   SortComboBox->setEditable(false);
   SortComboBox->setMinimumWidth(fontMetrics().averageCharWidth() * 30);
   caption->setBuddy(SortComboBox);
+  SetComboScreenReaderName(SortComboBox, caption->text());
   DescendingCheckBox = new QCheckBox(QStringLiteral("Descending"), this);
   DescendingCheckBox->setObjectName(QStringLiteral("DescendingCheckBox"));
   QPushButton* sort = MakeButton(this, QStringLiteral("Sort"), QStringLiteral("Sort"), TButtonRole::Default);

@@ -19,6 +19,7 @@
 #include "data/statistics/voChartField.h"
 #include "widgets/voChartPanel.h"
 #include "widgets/voStatisticsCharts.h"
+#include "widgets/voItemWidgets.h"
 
 namespace {
 
@@ -100,7 +101,7 @@ TTotalsPage::TTotalsPage(TDesktop& desktop, TDatabase& database, QWidget* parent
   auto* pickerLabel = new QLabel(QStringLiteral("&Group value by:"));
   Picker = new QComboBox;
   Picker->setObjectName(QStringLiteral("GroupByField"));
-  Picker->setAccessibleName(QStringLiteral("Group value by"));
+  SetComboScreenReaderName(Picker, QStringLiteral("Group value by"));
   Picker->setToolTip(QStringLiteral("The field whose values the value and gain charts group by; kept for this folder"));
   Picker->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   pickerLabel->setBuddy(Picker);

@@ -47,6 +47,7 @@ TViewAllPage::TViewAllPage(TItemRowset& items, std::function<QString(const QStri
   layout->setContentsMargins(0, 0, 0, 0);
   DBGrid = new QTableView(this);
   DBGrid->setObjectName(QStringLiteral("DBGrid"));
+  DBGrid->setAccessibleName(QStringLiteral("Items"));
   layout->addWidget(DBGrid);
   setFocusProxy(DBGrid);
   GridModel = new TItemGridModel(items, std::move(caption), this);
@@ -121,6 +122,11 @@ void TViewAllPage::ShowCurrent(int row) {
     DBGrid->scrollTo(GridModel->index(row, column));
   }
   Syncing = false;
+}
+
+QRect TViewAllPage::RowsArea() const {
+  QWidget* viewport = DBGrid->viewport();
+  return QRect(viewport->mapToGlobal(QPoint()), viewport->size());
 }
 
 void TViewAllPage::FocusGrid() { DBGrid->setFocus(); }

@@ -28,6 +28,8 @@ public:
   // Marks the row (-1: none) without reporting it as chosen.
   void ShowCurrent(int row);
   void FocusGrid();
+  // The part of the screen the grid's rows are shown in (global coordinates).
+  QRect RowsArea() const;
   // The columns in the grid's current order.
   QList<TGridColumn> GridColumns() const;
 
