@@ -144,6 +144,19 @@ TEST_F(ItemFormImagesTest, TheStripMarksWhatCannotBeShownAndAnEmptyItemSaysHowTo
   EXPECT_TRUE(hint->text().contains("Add Image"));
 }
 
+// The first item's small picture shows as soon as its folder opens, not only after a move.
+TEST_F(ItemFormImagesTest, OpeningAFolderShowsTheFirstItemsPicture) {
+  const int folder = AddFolder("Coins");
+  const int penny = AddItem(folder, 1, "Penny");
+  Exec("Insert into Images (FItemFolderKey, FItemKey, FImage) values (?, ?, ?)",
+       {folder, penny, Picture("penny.png", "PNG", Qt::red)});
+  OpenFolder("Coins");
+  Settle(Form().ImageCommands());
+  auto* thumbnail = Control<TPictureBox>("MainThumbNail");
+  EXPECT_FALSE(thumbnail->isHidden());
+  EXPECT_TRUE(thumbnail->HasPicture());
+}
+
 // Moving between a record with a picture and one without leaves every field where it was.
 TEST_F(ItemFormImagesTest, TheItemsPageDoesNotMoveWhenTheRecordHasNoPicture) {
   const int folder = AddFolder("Coins");

@@ -355,7 +355,8 @@ void TAddressForm::ResetFieldColours() {
 }
 
 QRect TAddressForm::FieldsArea() const {
-  QRect area;
+  // The list beside the boxes marks the contact found too.
+  QRect area = AddrLookupList->geometry();
   for (const TBox& box : Boxes) {
     area |= box.Control->geometry();
     if (box.Caption) area |= box.Caption->geometry();

@@ -37,7 +37,8 @@ public:
   virtual void ResetFieldColours() {}
   // The columns of the current contact that hold the text found.
   virtual void HighlightMatches(const QStringList& /*columns*/) {}
-  // Where the contact's boxes are shown (screen coordinates), for the Find dialog to keep clear.
+  // Where the contact's boxes and the list of names are shown (screen coordinates), for the
+  // Find dialog to keep clear.
   virtual QRect FieldsArea() const { return {}; }
   virtual void Busy(bool /*busy*/) {}
   virtual void UpdateCommands() {}

@@ -497,10 +497,12 @@ void TItemForm::AfterShow() {
   Host.UpdateCommands();
 }
 
-// Opening a folder shows the screen before it is on the stack: the status texts follow now.
+// Opening a folder shows the screen before it is on the stack: the status texts and the first
+// item's small picture (only read for a screen on top) follow now.
 void TItemForm::Pushed() {
   ShowRecordPosition();
   ShowEditState();
+  ShowMainThumbNail();
   Host.UpdateCommands();
 }
 
