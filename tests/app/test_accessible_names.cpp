@@ -80,13 +80,16 @@ protected:
       const QString value = ValueOf(w).trimmed();
       const QString control = where + QStringLiteral(": ") + QString::fromLatin1(w->metaObject()->className()) +
                               QStringLiteral(" '") + w->objectName() + QLatin1Char('\'');
-      if (Reported.contains(w)) continue;
-      if (name.isEmpty() || (!value.isEmpty() && name == value)) Reported.insert(w);
-      if (name.isEmpty())
-        Gaps << control + QStringLiteral(" has no name");
-      else if (!value.isEmpty() && name == value)
-        Gaps << control + QStringLiteral(" is named by its value \"") + value + QLatin1Char('"');
       ++Walked;
+      // A control seen on several pages is listed once.
+      if (Reported.contains(w)) continue;
+      if (name.isEmpty()) {
+        Gaps << control + QStringLiteral(" has no name");
+        Reported.insert(w);
+      } else if (!value.isEmpty() && name == value) {
+        Gaps << control + QStringLiteral(" is named by its value \"") + value + QLatin1Char('"');
+        Reported.insert(w);
+      }
     }
     Seen << where;
   }
