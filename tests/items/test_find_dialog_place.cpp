@@ -89,6 +89,16 @@ TEST_F(FindDialogPlaceTest, FindOpensBesideTheItemFields) {
   EXPECT_EQ(find.pos(), chosen);
   find.close();
 
+  // On View All it keeps clear of the rows shown.
+  Page(ViewAllPage);
+  Menu(TCommand::Find);
+  ASSERT_TRUE(find.isVisible());
+  ASSERT_FALSE(find.Target()->FindArea().isEmpty());
+  EXPECT_TRUE(available.contains(frame()));
+  EXPECT_FALSE(frame().intersects(find.Target()->FindArea()));
+  find.close();
+  Page(ItemsPage);
+
   // The address book's boxes likewise.
   Main->setGeometry(cases[1].Window);
   Menu(TCommand::AddressBook);

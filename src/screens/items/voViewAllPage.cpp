@@ -126,7 +126,13 @@ void TViewAllPage::ShowCurrent(int row) {
 
 QRect TViewAllPage::RowsArea() const {
   QWidget* viewport = DBGrid->viewport();
-  return QRect(viewport->mapToGlobal(QPoint()), viewport->size());
+  QRect rows = viewport->rect();
+  // A short folder leaves the grid's lower part empty: room for the Find dialog.
+  const int count = DBGrid->model() ? DBGrid->model()->rowCount() : 0;
+  if (count == 0) return {};
+  const int bottom = DBGrid->rowViewportPosition(count - 1) + DBGrid->rowHeight(count - 1);
+  if (bottom < rows.height()) rows.setHeight(std::max(0, bottom));
+  return QRect(viewport->mapToGlobal(rows.topLeft()), rows.size());
 }
 
 void TViewAllPage::FocusGrid() { DBGrid->setFocus(); }

@@ -28,7 +28,7 @@ public:
   // Marks the row (-1: none) without reporting it as chosen.
   void ShowCurrent(int row);
   void FocusGrid();
-  // The part of the screen the grid's rows are shown in (global coordinates).
+  // The part of the screen the grid's rows are shown in (global coordinates); empty without rows.
   QRect RowsArea() const;
   // The columns in the grid's current order.
   QList<TGridColumn> GridColumns() const;
