@@ -59,8 +59,7 @@ QPoint PlaceBeside(const QSize& frame, const QRect& keepClear, const QRect& scre
       {keepClear.left() - Gap - frame.width(), keepClear.top()},
       {keepClear.left(), keepClear.bottom() + 1 + Gap},
       {keepClear.left(), keepClear.top() - Gap - frame.height()},
-      // No room beside: the corners of the fields, where a form keeps its least used parts,
-      // and of the screen.
+      // No room beside: a corner of the fields or of the screen, whichever covers the least.
       {keepClear.right() + 1 - frame.width(), keepClear.bottom() + 1 - frame.height()},
       {keepClear.left(), keepClear.bottom() + 1 - frame.height()},
       {screen.right() + 1 - frame.width(), screen.bottom() + 1 - frame.height()},
