@@ -104,10 +104,20 @@ MdbColumn* FindColumn(MdbTableDef* table, const QString& name) {
   return nullptr;
 }
 
+// The reader walks a table's page map (which pages hold its rows) as it found it, unchecked.
+// A map pointer to an empty row slot leaves it no map at all, which it then reads through a
+// null pointer; a map shorter than its 5-byte head (its kind and a page number) names no page,
+// so a table whose definition holds no row count would read as empty. A sound file has
+// neither. What else a damaged map can say the reader survives: pages past the end of the
+// file come after every page in it and end the walk there, and a map of a kind it does not
+// know, or a map page it cannot read, makes it go through the rest of the file page by page.
+// The row count in the definition catches rows missed either way.
+bool PageMapCanBeWalked(const MdbTableDef* table) { return table->usage_map && table->map_sz >= 5; }
+
 MdbTableDef* ReadTable(MdbCatalogEntry* entry) {
   MdbTableDef* table = mdb_read_table(entry);
   if (!table) return nullptr;
-  if (!mdb_read_columns(table)) {
+  if (!PageMapCanBeWalked(table) || !mdb_read_columns(table)) {
     mdb_free_tabledef(table);
     return nullptr;
   }
