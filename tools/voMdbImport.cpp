@@ -409,12 +409,14 @@ qint64 CopyTable(MdbHandle* mdb, TWriter& writer, const TTarget& target, qint64 
       if (bound != SQLITE_OK) writer.Fail();
     }
     if (sqlite3_step(statement) != SQLITE_DONE) {
-      // A key twice is something a sound Jet file cannot hold: the file is damaged, not the
-      // new database.
+      // A key twice, or no key (the only column we create NOT NULL is a key), is something a
+      // sound Jet file cannot hold: the file is damaged, not the new database.
       const int code = sqlite3_extended_errcode(writer.Handle);
       sqlite3_finalize(statement);
       if (code == SQLITE_CONSTRAINT_PRIMARYKEY || code == SQLITE_CONSTRAINT_UNIQUE)
         Stop(Damaged, QStringLiteral("The table %1 holds the same key more than once.").arg(target.Source->Name));
+      if (code == SQLITE_CONSTRAINT_NOTNULL)
+        Stop(Damaged, QStringLiteral("The table %1 holds a row without its key.").arg(target.Source->Name));
       writer.Fail();
     }
     sqlite3_reset(statement);

@@ -368,19 +368,36 @@ TEST_F(LegacyImport, CancelLeavesNothingBehindAndKeepsAnExistingTarget) {
   EXPECT_EQ(FileBytes(Temp.File("out.avdb")), "kept");
 }
 
-// Two folders with the same key is a damaged file, not a failure to write the new one.
-TEST_F(LegacyImport, DuplicateKeysAreReportedAsDamage) {
-  QByteArray bytes = FileBytes(Legacy("legacy-current.mdb"));
+// A key twice, or a key read as empty from a damaged column definition, is a damaged file, not
+// a failure to write the new one.
+TEST_F(LegacyImport, BrokenKeysAreReportedAsDamage) {
+  const QByteArray good = FileBytes(Legacy("legacy-current.mdb"));
   // The second folder row on the Folders data page (page 39, row at 3574): its key, 2, made 1.
-  const qsizetype key = 39 * 4096 + 3574 + 2;
-  ASSERT_EQ(qFromLittleEndian<qint32>(bytes.constData() + key), 2);
-  qToLittleEndian<qint32>(1, bytes.data() + key);
-  const QString path = Temp.File("twice.mdb");
-  WriteBytes(path, bytes);
-  const TImportResult result = Run(path);
-  EXPECT_EQ(result.Outcome, TImportOutcome::Damaged) << result.Reason.toStdString();
-  EXPECT_TRUE(result.Reason.contains("Folders")) << result.Reason.toStdString();
-  EXPECT_EQ(QDir(Temp.Path()).entryList(QDir::Files | QDir::Hidden), QStringList{"twice.mdb"});
+  const qsizetype folderKey = 39 * 4096 + 3574 + 2;
+  ASSERT_EQ(qFromLittleEndian<qint32>(good.constData() + folderKey), 2);
+  QByteArray twice = good;
+  qToLittleEndian<qint32>(1, twice.data() + folderKey);
+  // CustomLabels' definition (page 36): its first column, the key, is a text column whose
+  // place among the row's variable columns (bytes 82-83) is 0; made 3072, past any row's.
+  const qsizetype keyColumn = 36 * 4096 + 75;
+  ASSERT_EQ(good[keyColumn], char(0x0a));
+  ASSERT_EQ(qFromLittleEndian<quint16>(good.constData() + keyColumn + 7), 0);
+  QByteArray keyless = good;
+  qToLittleEndian<quint16>(3072, keyless.data() + keyColumn + 7);
+  const struct {
+    const char* Name;
+    QByteArray Bytes;
+    const char* Table;
+  } cases[] = {{"twice.mdb", twice, "Folders"}, {"keyless.mdb", keyless, "CustomLabels"}};
+  for (const auto& c : cases) {
+    const QString path = Temp.File(c.Name);
+    WriteBytes(path, c.Bytes);
+    const TImportResult result = Run(path);
+    EXPECT_EQ(result.Outcome, TImportOutcome::Damaged) << c.Name << ": " << result.Reason.toStdString();
+    EXPECT_TRUE(result.Reason.contains(c.Table)) << c.Name << ": " << result.Reason.toStdString();
+    EXPECT_EQ(QDir(Temp.Path()).entryList(QDir::Files | QDir::Hidden), QStringList{c.Name});
+    QFile::remove(path);
+  }
 }
 
 // A table's page map (which pages hold its rows) as the reader finds it through the row
