@@ -20,7 +20,10 @@ if [ ! -f build-fuzz/build.ninja ]; then
     "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g -DNDEBUG" -DARCAVO_FUZZ=ON \
     -DARCAVO_BUILD_TESTS=OFF -DARCAVO_BUILD_BENCH=OFF ${CMAKE_CXX_COMPILER_LAUNCHER:+-DCMAKE_CXX_COMPILER_LAUNCHER=$CMAKE_CXX_COMPILER_LAUNCHER} >/dev/null
 fi
-cmake --build build-fuzz --target "fuzz_$target" >/dev/null
+cmake --build build-fuzz --target "fuzz_$target" >build-fuzz/build.log 2>&1 || {
+  tail -40 build-fuzz/build.log >&2
+  exit 1
+}
 
 mkdir -p build-fuzz/corpus/"$target" build-fuzz/findings
 export QT_QPA_PLATFORM=offscreen

@@ -82,6 +82,16 @@ for path in "${paths[@]}"; do
     if [ -n "$extra" ]; then
       ((litter += 1))
       litter_seen=$(echo $extra)
+      # The next uninterrupted write to the same target must clear what this kill left.
+      rerun=$scratch/rerun
+      rm -rf "$rerun" && cp -a "$fixture" "$rerun"
+      (cd "$work" && echo "$extra" | while read -r file; do cp -a --parents "$file" "$rerun/"; done)
+      "$driver" run "$path" "$rerun" "$mdb" >/dev/null
+      still=$(cd "$rerun" && echo "$extra" | while read -r file; do [ ! -e "$file" ] || echo "$file"; done)
+      if [ -n "$still" ]; then
+        ((failures += 1))
+        echo "$path kill $k: the next write left $(echo $still) in place" >&2
+      fi
     fi
   done
   printf '%-14s %6d %6d %6d %8d %9d %8d %7d   (the write alone: %d ms)\n' \
@@ -89,7 +99,7 @@ for path in "${paths[@]}"; do
   [ -z "$litter_seen" ] || echo "    left behind, e.g.: $litter_seen"
 done
 if ((failures)); then
-  echo "$failures kills left something half-done" >&2
+  echo "$failures kills left something half-done, or part files the next write did not clear" >&2
   exit 1
 fi
 rm -rf "$scratch"

@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
-# Sets up and builds Arcavo, then runs the whole test suite headless and the kill -9 harness
-# (5 kills per write path). ARCAVO_QUICK=1 runs the suite only. ARCAVO_HARNESSES=1 adds the
-# suite again under AddressSanitizer and UndefinedBehaviorSanitizer (build-asan) and each fuzz
-# target for 30 s (build-fuzz); they are not yet part of the default run because their whole
-# cost on a 2-core machine has not been measured.
+# Sets up and builds Arcavo, then runs the whole test suite headless, the kill -9 harness
+# (5 kills per write path), the suite again under AddressSanitizer and
+# UndefinedBehaviorSanitizer (build-asan) and each fuzz target for 30 s (build-fuzz).
+# ARCAVO_QUICK=1 runs the suite only; ARCAVO_HARNESSES=0 stops after the kill harness.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -16,7 +15,7 @@ seconds() { echo $((SECONDS - $1)); }
 started=$SECONDS
 bash scripts/kill-harness.sh 5
 echo "kill harness: $(seconds $started) s"
-[ "${ARCAVO_HARNESSES:-0}" = 1 ] || exit 0
+[ "${ARCAVO_HARNESSES:-1}" = 1 ] || exit 0
 
 # The sanitizer build: -O1 and no benchmarks keep it lean. The install and .deb checks run no
 # code of ours that the suite above has not, and the layer check is Python.

@@ -104,10 +104,20 @@ MdbColumn* FindColumn(MdbTableDef* table, const QString& name) {
   return nullptr;
 }
 
+// The reader walks a table's page map (which pages hold its rows) as it found it, unchecked.
+// A map pointer to an empty row slot leaves it no map at all, which it then reads through a
+// null pointer; a map shorter than its 5-byte head (its kind and a page number) names no page,
+// so a table whose definition holds no row count would read as empty. A sound file has
+// neither. What else a damaged map can say the reader survives: pages past the end of the
+// file come after every page in it and end the walk there, and a map of a kind it does not
+// know, or a map page it cannot read, makes it go through the rest of the file page by page.
+// The row count in the definition catches rows missed either way.
+bool PageMapCanBeWalked(const MdbTableDef* table) { return table->usage_map && table->map_sz >= 5; }
+
 MdbTableDef* ReadTable(MdbCatalogEntry* entry) {
   MdbTableDef* table = mdb_read_table(entry);
   if (!table) return nullptr;
-  if (!mdb_read_columns(table)) {
+  if (!PageMapCanBeWalked(table) || !mdb_read_columns(table)) {
     mdb_free_tabledef(table);
     return nullptr;
   }
@@ -399,12 +409,14 @@ qint64 CopyTable(MdbHandle* mdb, TWriter& writer, const TTarget& target, qint64 
       if (bound != SQLITE_OK) writer.Fail();
     }
     if (sqlite3_step(statement) != SQLITE_DONE) {
-      // A key twice is something a sound Jet file cannot hold: the file is damaged, not the
-      // new database.
+      // A key twice, or no key (the only column we create NOT NULL is a key), is something a
+      // sound Jet file cannot hold: the file is damaged, not the new database.
       const int code = sqlite3_extended_errcode(writer.Handle);
       sqlite3_finalize(statement);
       if (code == SQLITE_CONSTRAINT_PRIMARYKEY || code == SQLITE_CONSTRAINT_UNIQUE)
         Stop(Damaged, QStringLiteral("The table %1 holds the same key more than once.").arg(target.Source->Name));
+      if (code == SQLITE_CONSTRAINT_NOTNULL)
+        Stop(Damaged, QStringLiteral("The table %1 holds a row without its key.").arg(target.Source->Name));
       writer.Fail();
     }
     sqlite3_reset(statement);

@@ -37,8 +37,10 @@ constexpr long MaxInputBytes = 64L << 20;
 void LimitResources() {
   const rlimit cpu{10, 10};
   setrlimit(RLIMIT_CPU, &cpu);
+#ifndef ARCAVO_SANITIZE  // the sanitizer's shadow memory needs the address space
   const rlimit memory{1024L << 20, 1024L << 20};
   setrlimit(RLIMIT_AS, &memory);
+#endif
 }
 
 bool ReadAll(const char* path, std::vector<unsigned char>& bytes) {

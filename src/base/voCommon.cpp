@@ -170,7 +170,7 @@ void OpenWebPage(TDesktop& desktop, const QString& address) {
   // A browser handed a malformed address guesses at what was meant, or searches the web
   // for it; the user is better told which text is no address.
   if (!url.isValid()) {
-    desktop.HeadingBox(GetMessage(1650), FormatMessage(1651, address), TMsgKind::Error, TButtons::OK);
+    desktop.HeadingBox(GetMessage(1644), FormatMessage(1645, address), TMsgKind::Error, TButtons::OK);
     return;
   }
   OpenAddress(desktop, url);

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-inline constexpr int MaxMessageNumber = 1651;
+inline constexpr int MaxMessageNumber = 1645;
 
 // The text of a catalogue number; empty for a number without an entry.
 QString GetMessage(int number);

@@ -421,9 +421,14 @@ TEST(BackupEngine, MorePicturesThanTheClassicFormatHoldsGoIntoOneArchive) {
   db.Connection().commit();
   QDir().mkpath(temp.File("out"));
   TProgress progress;
+  // Part files of a backup killed earlier (the archive, the zip writer's own, the snapshot) go.
+  const QStringList stale = {".backup.zip.0a1b2c3d.part", ".backup.zip.0a1b2c3d.part.Ab12Cd",
+                             ".big.avdb.snapshot.ffffffff.part", ".big.avdb.snapshot.ffffffff.part-journal"};
+  for (const QString& name : stale) WriteBytes(temp.File("out/" + name), "left by a killed backup");
   const TBackupResult made = TBackupEngine::Backup(db, temp.File("out/backup.zip"), progress);
   ASSERT_EQ(made.Outcome, TBackupResult::TOutcome::Done) << made.Reason.toStdString();
   EXPECT_EQ(made.Pictures, Pictures);
+  EXPECT_EQ(QDir(temp.File("out")).entryList(QDir::Files | QDir::Hidden), QStringList{"backup.zip"});
   EXPECT_TRUE(Bytes(temp.File("out/backup.zip")).contains(QByteArray("PK\x06\x06", 4))) << "no Zip64 end record";
   zip_t* zip = zip_open(QFile::encodeName(temp.File("out/backup.zip")).constData(), ZIP_RDONLY | ZIP_CHECKCONS, nullptr);
   ASSERT_NE(zip, nullptr);

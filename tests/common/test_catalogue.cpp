@@ -6,12 +6,7 @@
 #include "base/voMessages.h"
 
 TEST(Catalogue, EveryNumberHasAnEntryAndOutsideNumbersAreEmpty) {
-  // 1639 to 1649 are kept free for entries being added on other branches at the same time.
-  for (int n = 0; n <= MaxMessageNumber; ++n) {
-    if (n < 1639 || n > 1649) {
-      EXPECT_FALSE(GetMessage(n).isEmpty()) << n;
-    }
-  }
+  for (int n = 0; n <= MaxMessageNumber; ++n) EXPECT_FALSE(GetMessage(n).isEmpty()) << n;
   EXPECT_EQ(GetMessage(-1), "");
   EXPECT_EQ(GetMessage(MaxMessageNumber + 1), "");
   EXPECT_EQ(GetMessage(0), "success");

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <QDir>
 #include <QImage>
 #include <sqlite3.h>
@@ -67,6 +69,34 @@ TEST(Connection, RunsDefensivelyWithTheSchemaUntrusted) {
   QSqlQuery query(database.Connection());
   ASSERT_TRUE(query.exec("PRAGMA writable_schema = ON"));
   EXPECT_FALSE(query.exec("UPDATE sqlite_master SET sql = sql")) << "the schema could be written";
+}
+
+// A program killed in the middle of a write leaves its hidden part file beside the target; the
+// next write to that target (Save As, the copy before an upgrade, New) clears them and
+// leaves every other file alone, whatever characters the name holds.
+TEST(Connection, TheNextWriteToATargetRemovesPartFilesOfKilledWrites) {
+  struct Case {
+    const char* Target;
+    std::function<bool(TDatabase&, const QString&)> Write;
+  } cases[] = {{"Copy [1].avdb", [](TDatabase& db, const QString& to) { return db.CopyTo(to); }},
+               {"New?.avdb", [](TDatabase&, const QString& to) { return CreateCurrentDatabase(to); }}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Target);
+    TTempFolder temp;
+    ASSERT_TRUE(CreateCurrentDatabase(temp.File("a.avdb")));
+    TDatabase database;
+    ASSERT_TRUE(database.Connect(temp.File("a.avdb")));
+    const QString t = QString::fromUtf8(c.Target);
+    const QStringList stale = {"." + t + ".0a1b2c3d.part", "." + t + ".0a1b2c3d.part-journal",
+                               "." + t + ".ffffffff.part.Xy12Ab"};
+    const QStringList kept = {".other.avdb.0a1b2c3d.part", "." + t + ".part", "." + t + ".0a1b2c3.part",
+                              t + ".0a1b2c3d.part", ".a.avdb.0a1b2c3d.partly"};
+    for (const QString& name : stale + kept) WriteBytes(temp.File(name), "left by a killed write");
+    ASSERT_TRUE(c.Write(database, temp.File(t))) << database.LastError().toStdString();
+    QStringList expected = kept + QStringList{"a.avdb", t};
+    expected.sort();
+    EXPECT_EQ(QDir(temp.Path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+  }
 }
 
 TEST(Connection, CopyToMakesAWholeCopyOfTheOpenDatabase) {

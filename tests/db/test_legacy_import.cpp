@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QThread>
 #include <QtEndian>
 #include <gtest/gtest.h>
@@ -367,19 +368,114 @@ TEST_F(LegacyImport, CancelLeavesNothingBehindAndKeepsAnExistingTarget) {
   EXPECT_EQ(FileBytes(Temp.File("out.avdb")), "kept");
 }
 
-// Two folders with the same key is a damaged file, not a failure to write the new one.
-TEST_F(LegacyImport, DuplicateKeysAreReportedAsDamage) {
-  QByteArray bytes = FileBytes(Legacy("legacy-current.mdb"));
+// A key twice, or a key read as empty from a damaged column definition, is a damaged file, not
+// a failure to write the new one.
+TEST_F(LegacyImport, BrokenKeysAreReportedAsDamage) {
+  const QByteArray good = FileBytes(Legacy("legacy-current.mdb"));
   // The second folder row on the Folders data page (page 39, row at 3574): its key, 2, made 1.
-  const qsizetype key = 39 * 4096 + 3574 + 2;
-  ASSERT_EQ(qFromLittleEndian<qint32>(bytes.constData() + key), 2);
-  qToLittleEndian<qint32>(1, bytes.data() + key);
-  const QString path = Temp.File("twice.mdb");
-  WriteBytes(path, bytes);
-  const TImportResult result = Run(path);
-  EXPECT_EQ(result.Outcome, TImportOutcome::Damaged) << result.Reason.toStdString();
-  EXPECT_TRUE(result.Reason.contains("Folders")) << result.Reason.toStdString();
-  EXPECT_EQ(QDir(Temp.Path()).entryList(QDir::Files | QDir::Hidden), QStringList{"twice.mdb"});
+  const qsizetype folderKey = 39 * 4096 + 3574 + 2;
+  ASSERT_EQ(qFromLittleEndian<qint32>(good.constData() + folderKey), 2);
+  QByteArray twice = good;
+  qToLittleEndian<qint32>(1, twice.data() + folderKey);
+  // CustomLabels' definition (page 36): its first column, the key, is a text column whose
+  // place among the row's variable columns (bytes 82-83) is 0; made 3072, past any row's.
+  const qsizetype keyColumn = 36 * 4096 + 75;
+  ASSERT_EQ(good[keyColumn], char(0x0a));
+  ASSERT_EQ(qFromLittleEndian<quint16>(good.constData() + keyColumn + 7), 0);
+  QByteArray keyless = good;
+  qToLittleEndian<quint16>(3072, keyless.data() + keyColumn + 7);
+  const struct {
+    const char* Name;
+    QByteArray Bytes;
+    const char* Table;
+  } cases[] = {{"twice.mdb", twice, "Folders"}, {"keyless.mdb", keyless, "CustomLabels"}};
+  for (const auto& c : cases) {
+    const QString path = Temp.File(c.Name);
+    WriteBytes(path, c.Bytes);
+    const TImportResult result = Run(path);
+    EXPECT_EQ(result.Outcome, TImportOutcome::Damaged) << c.Name << ": " << result.Reason.toStdString();
+    EXPECT_TRUE(result.Reason.contains(c.Table)) << c.Name << ": " << result.Reason.toStdString();
+    EXPECT_EQ(QDir(Temp.Path()).entryList(QDir::Files | QDir::Hidden), QStringList{c.Name});
+    QFile::remove(path);
+  }
+}
+
+// A table's page map (which pages hold its rows) as the reader finds it through the row
+// pointer in the table's definition. A pointer to an empty row slot left the reader with no
+// map at all, which it followed into a null pointer and crashed the reader; a map too short
+// to name a page read as an empty table, so its rows were left out without a word.
+TEST_F(LegacyImport, DamagedPageMapsAreReportedAsDamageWithoutACrash) {
+  const QByteArray good = FileBytes(Legacy("legacy-current.mdb"));
+  constexpr qsizetype page = 4096;
+  // In a Jet 4 table definition: the row count at byte 16, the page map's row pointer at 55
+  // (row number in the low byte, page above it). A data page's row offsets start at byte 14.
+  const auto pointerAt = [](qsizetype definition) { return definition * page + 55; };
+  const auto mapOf = [&](qsizetype definition) {
+    const quint32 pointer = qFromLittleEndian<quint32>(good.constData() + pointerAt(definition));
+    return std::pair<qsizetype, int>(pointer >> 8, int(pointer & 0xff));
+  };
+  // Page 2 defines the list of tables, page 24 AddBook; both maps are row 0 of their page,
+  // which runs from its offset to the end of the page.
+  const qsizetype objects = 2, addBook = 24;
+  ASSERT_EQ(mapOf(objects), (std::pair<qsizetype, int>(6, 0)));
+  ASSERT_EQ(mapOf(addBook), (std::pair<qsizetype, int>(25, 0)));
+  const auto emptySlot = [&](qsizetype definition) {
+    const auto [mapPage, row] = mapOf(definition);
+    QByteArray bytes = good;
+    // Slot 255 is past the page's few rows, where the offsets read as zero: an empty row.
+    EXPECT_EQ(qFromLittleEndian<quint32>(bytes.constData() + mapPage * page + 14 + 2 * 254), 0u);
+    bytes[pointerAt(definition)] = char(255);
+    return bytes;
+  };
+  const auto cutShort = [&](qsizetype definition, int length) {
+    const auto [mapPage, row] = mapOf(definition);
+    QByteArray bytes = good;
+    const qsizetype offsetAt = mapPage * page + 14 + 2 * row;
+    const quint16 start = qFromLittleEndian<quint16>(bytes.constData() + offsetAt) & 0x1fff;
+    bytes.replace(mapPage * page + page - length, length, good.mid(mapPage * page + start, length));
+    qToLittleEndian<quint16>(quint16(page - length), bytes.data() + offsetAt);
+    // A file not closed cleanly may hold no row count, so the count cannot catch what is missing.
+    qToLittleEndian<quint32>(0, bytes.data() + definition * page + 16);
+    return bytes;
+  };
+  const struct {
+    const char* Name;
+    QByteArray Bytes;
+  } cases[] = {
+      {"intact.mdb", good},
+      {"list-of-tables-map-on-an-empty-row.mdb", emptySlot(objects)},
+      {"table-map-on-an-empty-row.mdb", emptySlot(addBook)},
+      {"table-map-of-4-bytes.mdb", cutShort(addBook, 4)},
+      {"table-map-of-1-byte.mdb", cutShort(addBook, 1)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const bool intact = c.Bytes == good;
+    const QString path = Temp.File(c.Name);
+    WriteBytes(path, c.Bytes);
+    // The reader itself: it ends on its own with the exit status for damage, not by a signal.
+    QProcess reader;
+    reader.start(TLegacyImport::DefaultHelperPath(), {path, Temp.File("direct.avdb")});
+    ASSERT_TRUE(reader.waitForFinished(30000));
+    const QString said = QString::fromUtf8(reader.readAllStandardOutput());
+    EXPECT_EQ(reader.exitStatus(), QProcess::NormalExit) << said.toStdString();
+    EXPECT_EQ(reader.exitCode(), intact ? 0 : 4) << said.toStdString();
+    static const QRegularExpression damaged(QStringLiteral("^error damaged \\S"), QRegularExpression::MultilineOption);
+    EXPECT_EQ(said.contains(damaged), !intact) << said.toStdString();
+    QFile::remove(Temp.File("direct.avdb"));
+    // And through the import, as the program sees it.
+    const TImportResult result = Run(path);
+    EXPECT_EQ(result.Outcome, intact ? TImportOutcome::Imported : TImportOutcome::Damaged) << result.Reason.toStdString();
+    if (intact) {
+      const TImportCounts& n = result.Counts;
+      EXPECT_EQ((QList<qint64>{n.Folders, n.Items, n.Pictures, n.Contacts, n.LabelSets}), (QList<qint64>{4, 18, 4, 4, 1}));
+    } else {
+      EXPECT_FALSE(result.Reason.contains(QLatin1String("unexpectedly"))) << result.Reason.toStdString();
+    }
+    EXPECT_EQ(FilesIn(Temp.Path()), intact ? (QStringList{c.Name, "out.avdb"}) : QStringList{c.Name});
+    QFile::remove(Temp.File("out.avdb"));
+    QFile::remove(path);
+  }
 }
 
 // A program killed during an import left its hidden part file for ever: the next import to

@@ -42,7 +42,18 @@ struct TSqliteHandle {
   ~TSqliteHandle() {
     if (Handle) sqlite3_close(Handle);
   }
-  QString Error() const { return QString::fromUtf8(Handle ? sqlite3_errmsg(Handle) : "out of memory"); }
+  // Every connection is defensive, as the program's own are: a database from an archive
+  // comes from anywhere.
+  bool Open(const QString& path, int flags) {
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &Handle, flags, nullptr) != SQLITE_OK) return false;
+    Defended = MakeDefensive(Handle);
+    return Defended;
+  }
+  QString Error() const {
+    if (Handle && !Defended) return QStringLiteral("the connection could not be made safe");
+    return QString::fromUtf8(Handle ? sqlite3_errmsg(Handle) : "out of memory");
+  }
+  bool Defended = false;
 };
 
 enum class TStep { Done, Cancelled, Failed };
@@ -51,8 +62,7 @@ enum class TStep { Done, Cancelled, Failed };
 // program restarts the copy, so the snapshot is always one consistent state of the file.
 TStep Snapshot(sqlite3* source, const QString& target, TProgress& progress, QString* error) {
   TSqliteHandle copy;
-  if (sqlite3_open_v2(QFile::encodeName(target).constData(), &copy.Handle,
-                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+  if (!copy.Open(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) {
     *error = copy.Error();
     return TStep::Failed;
   }
@@ -118,9 +128,7 @@ public:
 private:
   static QString Check(const QString& path, TProgress& progress) {
     TSqliteHandle check;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &check.Handle, SQLITE_OPEN_READONLY, nullptr) !=
-        SQLITE_OK)
-      return check.Error();
+    if (!check.Open(path, SQLITE_OPEN_READONLY)) return check.Error();
     sqlite3_progress_handler(check.Handle, 10000, StopWhenCancelled, &progress);
     return QuickCheck(check.Handle);
   }
@@ -416,8 +424,9 @@ TBackupResult TBackupEngine::Backup(TDatabase& database, const QString& archiveP
   if (!QFileInfo(folder).isDir())
     return Finish(result, O::Failed, folder, QStringLiteral("The folder does not exist."));
 
-  // The snapshot lies beside the archive: the same disk the archive needs room on anyway.
-  const QString snapshot = SiblingTemporaryPath(JoinPath(folder, databaseEntry));
+  // The snapshot lies beside the archive: the same disk the archive needs room on anyway. Its
+  // own name keeps it apart from the archive's part file even when the two names agree.
+  const QString snapshot = SiblingTemporaryPath(JoinPath(folder, databaseEntry + QStringLiteral(".snapshot")));
   struct TCleanup {
     QString Snapshot, Archive;
     ~TCleanup() {
@@ -439,8 +448,7 @@ TBackupResult TBackupEngine::Backup(TDatabase& database, const QString& archiveP
   QList<TPlannedEntry> planned;
   {
     TSqliteHandle copy;
-    if (sqlite3_open_v2(QFile::encodeName(snapshot).constData(), &copy.Handle, SQLITE_OPEN_READWRITE, nullptr) !=
-        SQLITE_OK)
+    if (!copy.Open(snapshot, SQLITE_OPEN_READWRITE))
       return Finish(result, O::Failed, database.FilePath(),
                     QStringLiteral("The copy of the database could not be read: %1.").arg(copy.Error()));
     planned << TPlannedEntry{snapshot, databaseEntry, QFileInfo(snapshot).size()};
@@ -538,9 +546,7 @@ bool IsRestorableDatabase(const QString& path, TEntryKind kind) {
   if (kind == TEntryKind::LegacyDatabase) return found == TDatabaseFileKind::Jet;
   if (found != TDatabaseFileKind::SQLite) return false;
   TSqliteHandle check;
-  if (sqlite3_open_v2(QFile::encodeName(path).constData(), &check.Handle, SQLITE_OPEN_READONLY, nullptr) !=
-      SQLITE_OK)
-    return false;
+  if (!check.Open(path, SQLITE_OPEN_READONLY)) return false;
   sqlite3_stmt* tables = nullptr;
   if (sqlite3_prepare_v2(check.Handle,
                          "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'",

@@ -8,7 +8,9 @@
 #include <cstring>
 
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QUrl>
@@ -120,7 +122,20 @@ bool TDatabase::CopyTo(const QString& targetPath) {
   return true;
 }
 
+void RemoveStaleTemporaries(const QString& targetPath) {
+  const QFileInfo target(targetPath);
+  const QDir folder = target.absoluteDir();
+  // ".<name>.<8 hex>.part" and what SQLite or the zip writer put beside it.
+  const QString prefix = QLatin1Char('.') + target.fileName() + QLatin1Char('.');
+  static const QRegularExpression rest(QStringLiteral("^[0-9a-f]{8}\\.part($|[-.])"));
+  for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+    if (name.startsWith(prefix) && rest.match(QStringView(name).mid(prefix.size())).hasMatch())
+      QFile::remove(folder.filePath(name));
+  }
+}
+
 QString SiblingTemporaryPath(const QString& targetPath) {
+  RemoveStaleTemporaries(targetPath);
   const QFileInfo target(targetPath);
   QString candidate;
   do {

@@ -71,7 +71,10 @@ bool IsWritableDatabaseFile(const QString& filePath);
 
 // Files written under a temporary name and then moved into place.
 // A free name beside the target, in the same folder so the final rename cannot cross disks.
+// Part files of earlier writes to the same target go first: only a program killed in the
+// middle of its write leaves one, and nobody will finish it.
 QString SiblingTemporaryPath(const QString& targetPath);
+void RemoveStaleTemporaries(const QString& targetPath);
 // Renames a finished file over the target in one step. A stale journal left beside the
 // target would be replayed into the new file, so it goes first.
 bool MoveIntoPlace(const QString& temporaryPath, const QString& targetPath, QString* error);

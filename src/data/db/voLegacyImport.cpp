@@ -31,17 +31,6 @@ int DefaultTimeLimit(const QString& path) {
   return int(std::min<qint64>(60000 + megabytes * 600, 3600000));
 }
 
-// Part files of earlier imports to the same target whose program was killed before it could
-// remove them: their helper died with it, so nobody will finish them.
-void RemoveStaleParts(const QString& targetPath) {
-  const QFileInfo target(targetPath);
-  const QDir folder = target.absoluteDir();
-  const QString pattern = QLatin1Char('.') + target.fileName() + QStringLiteral(".????????.part");
-  for (const QString& name : folder.entryList({pattern, pattern + QStringLiteral("-journal")},
-                                              QDir::Files | QDir::Hidden | QDir::System))
-    QFile::remove(folder.filePath(name));
-}
-
 }  // namespace
 
 QString TLegacyImport::DefaultHelperPath() { return HelperProgramPath(QLatin1String(HelperName)); }
@@ -61,7 +50,6 @@ TImportResult TLegacyImport::Import(const QString& mdbPath, const QString& targe
     return Outcome(TImportOutcome::Failed,
                    QStringLiteral("The part of Arcavo that reads older databases (%1) is missing.").arg(HelperPath));
 
-  RemoveStaleParts(targetPath);
   const QString temporary = SiblingTemporaryPath(targetPath);
   QProcess helper;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

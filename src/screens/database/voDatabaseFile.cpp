@@ -44,11 +44,6 @@ const char* const UpgradedHeading = "A copy of the database was kept";
 const char* const CreateFailedHeading = "Unable to create a database.";
 const char* const CopyFailedHeading = "Unable to save a copy of the database";
 const char* const OpenFilesList = "OpenDatabases.txt";
-const char* const ImportFailedHeading = "Unable to bring over the older database";
-const char* const PasswordHeading = "The older database is protected by a password";
-const char* const ImportedHeading = "The older database has been brought over";
-const char* const TargetExistsHeading = "A database of that name already exists";
-const char* const ImportCaption = "Bringing over the older database…";
 
 bool IsOlderDatabase(const QString& path) {
   return QFileInfo(path).suffix().compare(QLatin1String("mdb"), Qt::CaseInsensitive) == 0 ||
@@ -452,7 +447,7 @@ QString TDatabaseCommands::ImportTarget(const QString& mdbPath, bool& openExisti
   for (int n = 2; other.isEmpty() || QFileInfo::exists(other); ++n)
     other = folder.filePath(QStringLiteral("%1 (%2)").arg(base).arg(n) + QLatin1String(DatabaseExtension));
   const TButton answer = Desktop.HeadingBox(
-      QLatin1String(TargetExistsHeading),
+      GetMessage(1642),
       QStringLiteral("%1 already exists; it may be the database made from %2 before, with everything done in it "
                      "since.\n\nOpen it? Choose No to bring %2 over again into %3; %1 is kept as it is.")
           .arg(QDir::toNativeSeparators(target), source.fileName(), QFileInfo(other).fileName()),
@@ -474,7 +469,7 @@ bool TDatabaseCommands::ImportAndOpen(const QString& mdbPath) {
   CloseDatabase();
   const QString folder = QFileInfo(mdbPath).absolutePath();
   if (!QFileInfo(folder).isWritable()) {
-    ReportFailure(QLatin1String(ImportFailedHeading), mdbPath,
+    ReportFailure(GetMessage(1639), mdbPath,
                   QStringLiteral("Arcavo makes the new database beside the older one, and that folder cannot be "
                                  "written. Copy the older database into a folder of your own and choose the copy."));
     return fail();
@@ -485,7 +480,7 @@ bool TDatabaseCommands::ImportAndOpen(const QString& mdbPath) {
   if (openExisting) return OpenDatabase(target);
 
   const TImportResult result = RunBackgroundWork<TImportResult>(
-      Desktop, QLatin1String(ImportCaption),
+      Desktop, GetMessage(1643),
       [&](TProgress& progress) { return TLegacyImport().Import(mdbPath, target, progress); },
       [](const QString& reason) {
         TImportResult failed;
@@ -503,7 +498,7 @@ bool TDatabaseCommands::ImportAndOpen(const QString& mdbPath) {
       return false;
     case TImportOutcome::PasswordProtected:
       fail();
-      Desktop.HeadingBox(QLatin1String(PasswordHeading),
+      Desktop.HeadingBox(GetMessage(1640),
                          QStringLiteral("%1\n\nArcavo cannot read a database that has a password. Remove the "
                                         "password with the program that set it, then choose the file again. The "
                                         "file has not been changed.")
@@ -512,13 +507,13 @@ bool TDatabaseCommands::ImportAndOpen(const QString& mdbPath) {
       return false;
     default:
       fail();
-      ReportFailure(QLatin1String(ImportFailedHeading), mdbPath,
+      ReportFailure(GetMessage(1639), mdbPath,
                     result.Reason + QStringLiteral(" The file has not been changed."));
       return false;
   }
   if (!OpenDatabase(target)) return false;
   const TImportCounts& n = result.Counts;
-  Desktop.HeadingBox(QLatin1String(ImportedHeading),
+  Desktop.HeadingBox(GetMessage(1641),
                      QStringLiteral("%1 now holds what %2 held: %3, %4, %5, %6 and %7.")
                          .arg(QFileInfo(target).fileName(), QFileInfo(mdbPath).fileName(),
                               Counted(n.Folders, "folder", "folders"), Counted(n.Items, "item", "items"),
