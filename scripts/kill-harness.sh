@@ -86,7 +86,10 @@ for path in "${paths[@]}"; do
       rerun=$scratch/rerun
       rm -rf "$rerun" && cp -a "$fixture" "$rerun"
       (cd "$work" && echo "$extra" | while read -r file; do cp -a --parents "$file" "$rerun/"; done)
-      "$driver" run "$path" "$rerun" "$mdb" >/dev/null
+      "$driver" run "$path" "$rerun" "$mdb" >/dev/null || {
+        ((failures += 1))
+        echo "$path kill $k: the next write, beside what the kill left, failed" >&2
+      }
       still=$(cd "$rerun" && echo "$extra" | while read -r file; do [ ! -e "$file" ] || echo "$file"; done)
       if [ -n "$still" ]; then
         ((failures += 1))
