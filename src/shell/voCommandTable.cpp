@@ -90,23 +90,21 @@ constexpr TEntryOptions NoDatabaseTooNotBuiltYet{NoKey, nullptr, true, true};
 
 TMenuLine Entry(M menu, C command, TRouteTo route, const char* name, const char* caption, int hint,
                 TEnabledRule enabled, TEntryOptions options = {}) {
-  TMenuLine line{TMenuLine::Entry, menu};
+  TMenuLine line{TMenuLine::Entry, menu, {}, M::File};
   line.Design = {command, route, menu, name, caption, hint, options.Shortcut, options.HintValue, enabled,
                  options.WithoutDatabase, options.Pending};
   return line;
 }
 // A command without a menu entry: the sidebar or the keyboard runs it.
 TMenuLine Command(C command, TRouteTo route) {
-  TMenuLine line{TMenuLine::Command, M::File};
+  TMenuLine line{TMenuLine::Command, M::File, {}, M::File};
   line.Design.Command = command;
   line.Design.Route = route;
   return line;
 }
-TMenuLine Separator(M menu) { return {TMenuLine::Separator, menu}; }
+TMenuLine Separator(M menu) { return {TMenuLine::Separator, menu, {}, M::File}; }
 TMenuLine Submenu(M menu, M opens) {
-  TMenuLine line{TMenuLine::Submenu, menu};
-  line.Opens = opens;
-  return line;
+  return {TMenuLine::Submenu, menu, {}, opens};
 }
 
 const TMenuLine Lines[] = {

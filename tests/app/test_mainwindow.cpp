@@ -431,7 +431,9 @@ TEST_F(MainWindowTest, SidebarEntriesShowTheirHintsAndEveryControlHasAnAccessibl
                 ->text(QAccessible::Name),
             GetMessage(25));
   for (QAction* action : Main->findChildren<QAction*>())
-    if (action->property("tag").isValid()) EXPECT_FALSE(action->text().isEmpty()) << action->objectName().toStdString();
+    if (action->property("tag").isValid()) {
+      EXPECT_FALSE(action->text().isEmpty()) << action->objectName().toStdString();
+    }
 }
 
 TEST_F(MainWindowTest, AltLettersOpenTheMenusEvenWhereASidebarCaptionSharesTheLetter) {

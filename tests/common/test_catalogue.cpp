@@ -51,7 +51,9 @@ TEST(Catalogue, TemplateBlocksHaveTheirDocumentedShape) {
     }
     EXPECT_EQ(GetMessage(first + 6), "Label4=Quantity") << first;
     EXPECT_EQ(GetMessage(first + 12), "Label10=Email") << first;
-    if (b > 0) EXPECT_NE(captions, genericCaptions) << categories[b];
+    if (b > 0) {
+      EXPECT_NE(captions, genericCaptions) << categories[b];
+    }
   }
   EXPECT_EQ(GetMessage(506 + 3), "Label1=Series");
   EXPECT_EQ(GetMessage(1219 + 3 + 12), "Label13=Denomination");

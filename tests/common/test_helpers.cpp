@@ -97,7 +97,9 @@ TEST(PathHelpers, CopyFileOverwriteReplacesTheTargetOnlyWithAWholeCopy) {
   for (const TCase& c : cases) {
     TTempFolder temp;
     if (c.MakeSource) WriteAll(temp.File(c.Source), "new");
-    if (c.SourceIsFolder) ASSERT_TRUE(QDir(temp.Path()).mkdir(c.Source));
+    if (c.SourceIsFolder) {
+      ASSERT_TRUE(QDir(temp.Path()).mkdir(c.Source));
+    }
     WriteAll(temp.File("b.txt"), "old contents");
     // The user's own file whose name looks like a leftover copy is not ours to take.
     WriteAll(temp.File("b.txt.partial"), "mine");

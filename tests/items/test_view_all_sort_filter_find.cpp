@@ -307,7 +307,9 @@ TEST_F(ViewAllSortFilterFind, ColumnsFitTheirTitlesAndTheSortedOneIsMarked) {
     const int width = header->sectionSize(logical);
     EXPECT_GE(width, 60) << title.toStdString();
     EXPECT_LE(width, 240) << title.toStdString();
-    if (metrics.horizontalAdvance(title) < 200) EXPECT_GT(width, metrics.horizontalAdvance(title)) << title.toStdString();
+    if (metrics.horizontalAdvance(title) < 200) {
+      EXPECT_GT(width, metrics.horizontalAdvance(title)) << title.toStdString();
+    }
   }
   if (!qEnvironmentVariableIsEmpty("ARCAVO_SHOTS")) Main->grab().save(qEnvironmentVariable("ARCAVO_SHOTS") + "/view-all.png");
   EXPECT_EQ(header->sortIndicatorSection(), -1);

@@ -122,7 +122,9 @@ TEST(LabelFileTest, AFileLargerThanAMegabyteIsRefusedUnread) {
     const TLabelFileResult read = ReadLabelFile(path);
     EXPECT_EQ(read.Ok, c.Read) << c.Name;
     EXPECT_EQ(read.Content.has_value(), c.Read) << c.Name;
-    if (!c.Read) EXPECT_TRUE(read.Error.contains(path)) << read.Error.toStdString();
+    if (!c.Read) {
+      EXPECT_TRUE(read.Error.contains(path)) << read.Error.toStdString();
+    }
   }
 }
 
@@ -206,7 +208,9 @@ TEST(LabelFileImportTest, AFileThatNamesNoUsableCollectionIsRefusedWithItsReason
     const TLabelSetNotice notice = commands.ImportLabelFile(file);
     EXPECT_FALSE(notice.Ok) << c.Name;
     EXPECT_TRUE(notice.Text.contains(c.Refusal)) << c.Name << ": " << notice.Text.toStdString();
-    if (QString(c.Name) == QLatin1String("empty")) EXPECT_TRUE(notice.Text.contains(file)) << notice.Text.toStdString();
+    if (QString(c.Name) == QLatin1String("empty")) {
+      EXPECT_TRUE(notice.Text.contains(file)) << notice.Text.toStdString();
+    }
   }
   EXPECT_TRUE(CustomLabelSetNames(db.Db()).isEmpty());
 }
