@@ -2,6 +2,7 @@
 // the values are written as one CSV line and as XML elements, and both must read back equal
 // to what was written (text that is not UTF-8 reads back with U+FFFD, as the writer promises;
 // characters XML 1.0 forbids are left out of the XML).
+#include <QStringDecoder>
 #include <QXmlStreamReader>
 
 #include "data/export/voExportFormat.h"
@@ -45,6 +46,12 @@ std::optional<QList<QByteArray>> ReadCsvRecord(const QByteArray& line) {
   }
 }
 
+// UTF-8 as it stands: a leading U+FEFF is text here, not a byte-order mark to drop.
+QString Utf8Text(QByteArrayView bytes) {
+  QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+  return decoder(bytes);
+}
+
 QString WithoutXmlForbidden(const QString& text) {
   QString kept;
   for (qsizetype k = 0; k < text.size(); ++k) {
@@ -79,8 +86,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray expected = ValidUtf8(values[k], repaired).toByteArray();
     FUZZ_CHECK((*fields)[k] == expected, QString::fromUtf8(csv.RecordBytes()));
   }
+  // Whole UTF-8, read as it stands: a value may begin with U+FEFF, which is text inside a line
+  // (the file's own byte-order mark comes before the first line).
   const QByteArray line = csv.RecordBytes();
-  FUZZ_CHECK(QString::fromUtf8(line).toUtf8() == line, QStringLiteral("CSV line is not UTF-8"));
+  QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+  const QString decoded = decoder(line);
+  FUZZ_CHECK(!decoder.hasError() && decoded.toUtf8() == line, QStringLiteral("CSV line is not UTF-8"));
 
   // XML: each value an element of a small document, read back by Qt's XML reader.
   QByteArray document = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<r>\r\n";
@@ -96,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(read.size() == values.size(), QString::fromUtf8(document));
   for (qsizetype k = 0; k < values.size(); ++k) {
     QByteArray repaired;
-    const QString expected = WithoutXmlForbidden(QString::fromUtf8(ValidUtf8(values[k], repaired)));
+    const QString expected = WithoutXmlForbidden(Utf8Text(ValidUtf8(values[k], repaired)));
     FUZZ_CHECK(read[k] == expected, QStringLiteral("wrote \"%1\", read \"%2\"").arg(expected, read[k]));
   }
   return 0;
