@@ -27,7 +27,9 @@ TEST(FindDialogPlace, BesideTheAreaWhereThereIsRoomAndAlwaysOnTheScreen) {
   for (const Case& c : cases) {
     const QRect placed(PlaceBeside(frame, c.Area, screen), frame);
     EXPECT_TRUE(screen.contains(placed)) << c.Name;
-    if (c.Room) EXPECT_FALSE(placed.intersects(c.Area)) << c.Name;
+    if (c.Room) {
+      EXPECT_FALSE(placed.intersects(c.Area)) << c.Name;
+    }
   }
   // No room: it covers a corner of the fields, not their middle.
   const QRect whole(PlaceBeside(frame, screen, screen), frame);
@@ -66,7 +68,9 @@ TEST_F(FindDialogPlaceTest, FindOpensBesideTheItemFields) {
     const QRect fields = find.Target()->FindArea();
     ASSERT_FALSE(fields.isEmpty()) << c.Name;
     EXPECT_TRUE(available.contains(frame())) << c.Name;
-    if (c.Room) EXPECT_FALSE(frame().intersects(fields)) << c.Name;
+    if (c.Room) {
+      EXPECT_FALSE(frame().intersects(fields)) << c.Name;
+    }
     if (!qEnvironmentVariableIsEmpty("ARCAVO_SHOTS")) {
       // The whole screen as the user sees it: the window and the dialog over it.
       QImage shot(available.size(), QImage::Format_RGB32);
