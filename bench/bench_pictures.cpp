@@ -282,14 +282,6 @@ void BM_PicturesNextOnFiftyPictureItem(benchmark::State& state, bool whileLoadin
 BENCHMARK_CAPTURE(BM_PicturesNextOnFiftyPictureItem, strip_full, false)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_PicturesNextOnFiftyPictureItem, strip_loading, true)->Unit(benchmark::kMicrosecond);
 
-double StatusMegabytes(const char* field) {
-  QFile status(QStringLiteral("/proc/self/status"));
-  if (!status.open(QIODevice::ReadOnly)) return 0;
-  for (const QByteArray& line : status.readAll().split('\n'))
-    if (line.startsWith(field)) return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toDouble() / 1024.0;
-  return 0;
-}
-
 // The Images page filled cold with 20 pictures of 12 megapixels, the first shown large: how far
 // the resident memory rose at its peak, and what the pictures held take. One picture decoded
 // at full size would take 45.8 MB.

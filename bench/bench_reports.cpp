@@ -49,14 +49,6 @@ struct TReportScreen {
   }
 };
 
-double StatusMegabytes(const char* field) {
-  QFile status(QStringLiteral("/proc/self/status"));
-  if (!status.open(QIODevice::ReadOnly)) return 0;
-  for (const QByteArray& line : status.readAll().split('\n'))
-    if (line.startsWith(field)) return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toDouble() / 1024.0;
-  return 0;
-}
-
 // From the command to the first page drawn in the preview: the count, the sums and the keys
 // read by the task runner, the preview made, its first page's rows read and drawn.
 void BM_ReportFirstPreviewPage(benchmark::State& state) {

@@ -19,6 +19,8 @@ std::unique_ptr<TDatabase> OpenBenchDatabase(benchmark::State& state);
 
 // Resident memory of this process, in MB.
 double ResidentMegabytes();
+// A field of /proc/self/status given in kB (e.g. "VmHWM:"), in MB; 0 when it cannot be read.
+double StatusMegabytes(const char* field);
 
 class TBenchHost : public TScreenHost {
 public:
